@@ -1,0 +1,2 @@
+// The program entry.
+int main(int argc, char** argv) { return 0; }

@@ -1,0 +1,47 @@
+// The interface between the sequencer and the screen effects, and the factory
+// through which the sequencer makes effects by name.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kScreenWidth = 320;
+constexpr int32_t kScreenHeight = 240;
+
+class Effect {
+public:
+    // The rectangle on the frame buffer, right and bottom exclusive; every
+    // creator passes the whole screen.
+    Effect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+        : left(left), top(top), right(right), bottom(bottom) {}
+    virtual ~Effect() {}
+
+    // Draws into the 320 x 240 frame buffer (0x00RRGGBB words); rowLength is
+    // the row stride in pixels. Must write nothing outside the frame buffer.
+    virtual void Draw(uint32_t* pixels, int32_t rowLength) = 0;
+    // time: seconds since the script clock started.
+    virtual void Advance(double time) = 0;
+    virtual void ReservedHook(int32_t, int32_t, int32_t) {}
+    virtual int32_t ReservedQuery() { return 0; }
+    // text: the whole script command line; valid only during the call.
+    virtual void SetParameters(const char* text) {}
+
+protected:
+    int32_t left, top, right, bottom;
+};
+
+// One static instance per effect kind. Constructing it registers the effect's
+// name and layer type (1, 2 or 3) with the sequencer.
+class EffectCreator {
+public:
+    EffectCreator(const char* name, int32_t layerType);
+    virtual ~EffectCreator() {}
+    virtual Effect* Create() = 0;  // a new effect, owned by the caller
+};
+
+// The creator of an effect class whose constructor takes the rectangle.
+template <class E>
+class EffectCreatorOf : public EffectCreator {
+public:
+    using EffectCreator::EffectCreator;
+    Effect* Create() override { return new E(0, 0, kScreenWidth, kScreenHeight); }
+};

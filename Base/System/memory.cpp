@@ -1,0 +1,64 @@
+#include "Base/System/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Base/System/utils.h"
+
+MemoryManager::MemoryManager() {
+    first = static_cast<Block*>(malloc(sizeof(Block)));
+    if (!first) FatalError("Kein Speicher für 'first' in InitMemory!");
+    memset(first, 0, sizeof(Block));
+}
+
+MemoryManager::~MemoryManager() {}
+
+void* MemoryManager::Alloc(int32_t size, const char* file, int32_t line) {
+    // A negative size is a caller's fault that would wrap to a huge request.
+    unsigned char* raw = size < 0 ? nullptr : static_cast<unsigned char*>(malloc((size_t)size + 8));
+    Block* block = raw ? static_cast<Block*>(malloc(sizeof(Block))) : nullptr;
+    if (!raw || !block) {
+        free(raw);
+        FatalError("Nicht genügend Speicher vorhanden!!!!! (Heap groß genug?)");
+    }
+    memset(raw, 0, 4);
+    memset(raw + 4 + size, 0, 4);
+
+    block->size = size;
+    block->raw = raw;
+    block->line = line;
+    block->file = file;
+    block->next = nullptr;
+    Block* last = first;
+    while (last->next) last = last->next;
+    last->next = block;
+    return raw + 4;
+}
+
+void MemoryManager::Free(void* pointer, const char* file, int32_t line) {
+    if (!pointer) {
+        DebugMessage("Speicherblock zeigt auf NULL bei Free!", file, line);
+        return;
+    }
+    for (Block* prev = first; prev->next; prev = prev->next) {
+        Block* block = prev->next;
+        if (block->raw + 4 != pointer) continue;
+        prev->next = block->next;
+        free(block->raw);
+        free(block);
+        return;
+    }
+    DebugMessage("Speicherblock nicht in Liste gefunden!", file, line);
+}
+
+int32_t MemoryManager::BlockCount() const {
+    int32_t count = 0;
+    for (Block* block = first->next; block; block = block->next) count++;
+    return count;
+}
+
+bool MemoryManager::Holds(const void* pointer) const {
+    for (Block* block = first->next; block; block = block->next)
+        if (block->raw + 4 == pointer) return true;
+    return false;
+}

@@ -1,0 +1,65 @@
+#include "Base/System/timer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+bool gVirtual = false;
+int64_t gFrames = 0;
+}  // namespace
+
+namespace Clock {
+void UseVirtual() { gVirtual = true; }
+bool IsVirtual() { return gVirtual; }
+void AdvanceFrame() { gFrames++; }
+void SetVirtualFrames(int64_t n) { gFrames = n; }
+int64_t VirtualFrames() { return gFrames; }
+
+void Read(int64_t* count, int64_t* frequency) {
+    if (gVirtual) {
+        *count = gFrames;
+        *frequency = kFramesPerSecond;
+        return;
+    }
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    *count = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    *frequency = 1000000000;
+}
+}  // namespace Clock
+
+Timer::Timer() {}
+
+long double Timer::ReadSeconds() {
+    int64_t count, frequency;
+    Clock::Read(&count, &frequency);
+    // One division per reading: frame k of the virtual counter reads k / 70.
+    return (long double)count / (long double)frequency;
+}
+
+void Timer::Start() { base = (double)ReadSeconds(); }
+
+double Timer::GetTime() {
+    double reading = (double)ReadSeconds();
+    if (reading > latest) latest = reading;
+    return latest - base;
+}
+
+void PaceFrame(Timer& timer, long double& lastFrameEnd) {
+    if (Clock::IsVirtual()) {
+        Clock::AdvanceFrame();
+        lastFrameEnd = timer.ReadSeconds();
+        return;
+    }
+    // Sleep while more than 2 ms remain (sleeps overshoot by a fraction of a
+    // millisecond), then spin to the deadline. A NaN difference ends the wait.
+    for (;;) {
+        long double waited = timer.ReadSeconds() - lastFrameEnd;
+        if (!(waited < (long double)kFrameSeconds)) break;
+        long double left = (long double)kFrameSeconds - waited;
+        if (left > 0.002L)
+            std::this_thread::sleep_for(std::chrono::microseconds((long)((left - 0.002L) * 1e6L)));
+    }
+    lastFrameEnd = timer.ReadSeconds();
+}
+
+float DegToRad(float degrees) { return (float)(degrees * 0.017453292222222222); }

@@ -1,0 +1,43 @@
+// Time: the one clock counter every Timer reads, the Timer itself and the
+// frame pacing of the main loop.
+#pragma once
+
+#include <cstdint>
+
+// The counter behind every clock reading in the program. Normally the system's
+// monotonic high-resolution counter; in headless runs a virtual counter that
+// counts frames (70 per second) and moves only when the frame pacing says so,
+// so the script clock of frame k is exactly k / 70 and two runs are identical.
+namespace Clock {
+void UseVirtual();                  // switch every reading to the frame counter
+bool IsVirtual();
+void AdvanceFrame();                // virtual counter: one more frame (1/70 s)
+void SetVirtualFrames(int64_t n);   // virtual counter: set it (tests)
+int64_t VirtualFrames();
+// One reading: counter value and counter ticks per second.
+void Read(int64_t* count, int64_t* frequency);
+}  // namespace Clock
+
+constexpr int kFramesPerSecond = 70;
+constexpr double kFrameSeconds = 0.014285714285714285;  // 1/70
+
+class Timer {
+public:
+    Timer();
+    void Start();           // base = current reading
+    double GetTime();       // seconds since Start, never decreasing
+    long double ReadSeconds();  // the raw reading: no base, no monotonic guard
+
+private:
+    double base = 0;    // seconds, reading at Start
+    double latest = 0;  // largest raw reading GetTime has seen
+};
+
+// The main loop's pacing step, taken after the frame's AdvanceAll: waits until
+// at least 1/70 s has passed since lastFrameEnd, then stores a fresh reading in
+// it. With the real counter it sleeps until shortly before the deadline and
+// spins the rest; with the virtual counter it advances the counter one frame.
+void PaceFrame(Timer& timer, long double& lastFrameEnd);
+
+// Degrees to radians with the factor 3.1415926 / 180 (slightly below pi / 180).
+float DegToRad(float degrees);

@@ -1,0 +1,163 @@
+// Messages, fatal errors and the two list types shared by the whole program.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/System/memory.h"
+
+// Ends the program: prints "Fatal Error: <message>" on stderr, shows it in a
+// message box while a window is open, then exits with code 1 through the
+// normal process exit, so the teardown of the static services runs.
+[[noreturn]] void FatalError(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+
+// A non-fatal warning with the source position it concerns, on stderr as
+// "[MSG] <file> <line> : <message>". The program goes on.
+void DebugMessage(const char* message, const char* file, int line);
+
+// The platform layer installs this while a window is open, so a fatal error is
+// also shown to a viewer who has no terminal. Null: stderr only.
+using FatalErrorBox = void (*)(const char* title, const char* message);
+void SetFatalErrorBox(FatalErrorBox box);
+
+// A singly linked list of item pointers (not owned) with a sentinel node and one
+// shared iteration cursor. The sentinel comes from the memory manager, element
+// nodes from the process heap. A null item ends every walk, so items are never
+// null. Only one walk of a list may run at a time:
+//     for (T* item = list.First(); item; item = list.Next()) ...
+template <class T>
+class List {
+public:
+    List() {
+        head = static_cast<Node*>(gMemoryManager.Alloc(sizeof(Node), "Base\\System\\utils", __LINE__));
+        head->item = nullptr;
+        head->next = nullptr;
+        cursor = head;
+    }
+    ~List() {
+        Clear();
+        gMemoryManager.Free(head, "Base\\System\\utils", __LINE__);
+    }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    void Append(T* item) {
+        Node* last = head;
+        while (last->next) last = last->next;
+        last->next = new Node{item, nullptr};
+    }
+
+    // Unlinks the node holding item. A cursor standing on it moves to the node
+    // before, so a walk that removes its current item goes on correctly.
+    void Remove(T* item) {
+        for (Node* prev = head; prev->next; prev = prev->next) {
+            Node* node = prev->next;
+            if (node->item != item) continue;
+            prev->next = node->next;
+            if (cursor == node) cursor = prev;
+            delete node;
+            return;
+        }
+    }
+
+    void Clear() {
+        Node* node = head->next;
+        while (node) {
+            Node* next = node->next;
+            delete node;
+            node = next;
+        }
+        head->next = nullptr;
+        cursor = head;
+    }
+
+    T* First() {
+        cursor = head;
+        return Next();
+    }
+    T* Next() {
+        Node* node = cursor->next;
+        if (!node) return nullptr;
+        cursor = node;
+        return node->item;
+    }
+    bool IsEmpty() const { return head->next == nullptr; }
+
+private:
+    struct Node {
+        T* item;
+        Node* next;
+    };
+    Node* head;
+    Node* cursor;
+};
+
+// Like List, but every node carries a key and the list stays in ascending key
+// order. A new node goes before the first node whose key is greater than or
+// equal to its own: among equal keys the newest comes first.
+template <class T>
+class SortedList {
+public:
+    SortedList() {
+        head = static_cast<Node*>(gMemoryManager.Alloc(sizeof(Node), "Base\\System\\utils", __LINE__));
+        head->item = nullptr;
+        head->key = 0;
+        head->next = nullptr;
+        cursor = head;
+    }
+    ~SortedList() {
+        Clear();
+        gMemoryManager.Free(head, "Base\\System\\utils", __LINE__);
+    }
+    SortedList(const SortedList&) = delete;
+    SortedList& operator=(const SortedList&) = delete;
+
+    void Insert(T* item, int32_t key) {
+        Node* prev = head;
+        while (prev->next && prev->next->key < key) prev = prev->next;
+        prev->next = new Node{item, key, prev->next};
+    }
+
+    void Remove(T* item) {
+        for (Node* prev = head; prev->next; prev = prev->next) {
+            Node* node = prev->next;
+            if (node->item != item) continue;
+            prev->next = node->next;
+            if (cursor == node) cursor = prev;
+            delete node;
+            return;
+        }
+    }
+
+    void Clear() {
+        Node* node = head->next;
+        while (node) {
+            Node* next = node->next;
+            delete node;
+            node = next;
+        }
+        head->next = nullptr;
+        cursor = head;
+    }
+
+    T* First() {
+        cursor = head;
+        return Next();
+    }
+    T* Next() {
+        Node* node = cursor->next;
+        if (!node) return nullptr;
+        cursor = node;
+        return node->item;
+    }
+    bool IsEmpty() const { return head->next == nullptr; }
+
+private:
+    struct Node {
+        T* item;
+        int32_t key;
+        Node* next;
+    };
+    Node* head;
+    Node* cursor;
+};
