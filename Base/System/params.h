@@ -1,0 +1,14 @@
+// Named numbers in a script command's text, as in "4 7 Color: 16711680".
+#pragma once
+
+#include <cstdint>
+
+// Find the first occurrence of name in text, ignoring ASCII case, also inside
+// a longer word; the value starts two characters after it (the separator is
+// skipped unchecked). A missing name leaves the destination untouched.
+void ReadIntParameter(const char* text, const char* name, int32_t* destination);
+void ReadFloatParameter(const char* text, const char* name, float* destination);
+
+// The decimal number at *cursor (sign, digits, optional fraction; no exponent),
+// in extended precision; *cursor is moved behind it.
+long double ParseDecimal(const char** cursor);
