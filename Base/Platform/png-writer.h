@@ -1,0 +1,9 @@
+// Frame recording: one frame buffer as an 8-bit RGB PNG file.
+#pragma once
+
+#include <cstdint>
+
+// pixels: width x height words 0x00RRGGBB (the top byte is dropped), rows
+// rowLength pixels apart. Returns false when the file cannot be written.
+bool WritePng(const char* path, const uint32_t* pixels, int32_t width, int32_t height,
+              int32_t rowLength);
