@@ -1,5 +1,11 @@
 // The sequencer: the registry of effects by name, the loaded script and the
 // event timeline with its layer-ordered list of running effect instances.
+//
+// The script ("velmor.script") declares effect instances by id in "[EFFECTS]"
+// sections and lists "[EVENT]" blocks; each event waits for its time and then
+// runs its commands (start, end, set parameters, finish). Every frame the main
+// loop calls AdvanceAll and then DrawAll; both visit the running instances in
+// ascending layer priority, so higher layers paint over lower ones.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +13,131 @@
 #include "Base/System/effect.h"
 #include "Base/System/utils.h"
 
+class File;
+
 struct RegistryEntry {
     const char* name;       // not owned
     EffectCreator* creator; // not owned
-    int32_t layerType;      // 1, 2 or 3
+    int32_t layerType;      // 1, 2 or 3: adds 0, 10000 or 20000 to the priority
+};
+
+// One line of an "[EFFECTS]" section: instance id and effect name.
+struct EffectDeclaration {
+    char* name;  // owned, shorter than 256 characters
+    int32_t id;
+};
+
+enum CommandCode : int32_t {
+    COMMAND_INIT = 0,            // refused (fatal)
+    COMMAND_START = 1,
+    COMMAND_END = 2,
+    COMMAND_ENDANDDELETE = 3,    // refused (fatal)
+    COMMAND_SETPARAMETERS = 4,
+    COMMAND_FINISH = 99,
+};
+
+// One command line of an event: "code target [named parameters]".
+struct ScriptCommand {
+    int32_t target;  // instance id; 0 when the line has no second number
+    int32_t code;    // CommandCode; unknown codes are ignored
+    char* text;      // owned: the whole cleaned line, handed to SetParameters
+    int32_t line;    // line number in the script, for messages
+};
+
+enum EventType : int32_t {
+    EVENTTYPE_FRAME = 0,  // refused when due (fatal)
+    EVENTTYPE_TIME = 1,
+    EVENTTYPE_KEY = 2,    // refused when due (fatal)
+    EVENTTYPE_MUSIC = 3,  // refused when due (fatal)
+};
+
+// One "[EVENT]" block.
+struct ScriptEvent {
+    List<ScriptCommand> commands;  // owned, in file order
+    int32_t type = EVENTTYPE_TIME;
+    // TIME: seconds to wait. The script gives it as a 32-bit float, counted from
+    // the frame in which the previous event ran; once the event becomes current
+    // that frame time is added, so it then holds the script-clock time it is due.
+    double time = 0;
+    int32_t value = 0;  // FRAME and KEY: the number on the line after the type
+};
+
+// A running effect; it sits in the layer list under its priority.
+struct EffectInstance {
+    int32_t id;
+    Effect* effect;  // owned
+    int32_t priority;
 };
 
 class FxProcessor {
 public:
     FxProcessor();
-    ~FxProcessor();
+    ~FxProcessor();  // deletes running and ended effects, then the script
 
-    // Registry: appended in registration order; lookup is by exact name.
+    // Registry: appended in registration order; lookup is by exact name (case
+    // matters), the first match in registration order wins.
     void Register(const char* name, EffectCreator* creator, int32_t layerType);
     RegistryEntry* FindEffect(const char* name);
 
+    // Reads the script through File (archive first, then disk). Declarations
+    // and events accumulate; the first event of the list becomes current.
+    void LoadScript(const char* fileName);
+
+    // Creates an instance of the named effect with the priority basePriority +
+    // the band of its layer type, and inserts it into the layer list before the
+    // first instance of equal or higher priority. id 0 takes the next automatic
+    // id. Returns the id, or 0 if the name is not registered.
+    int32_t CreateInstance(const char* name, int32_t basePriority, int32_t id);
+
+    // Runs the current event if it is due (at most one per frame), then calls
+    // Advance(now) on every instance in layer order. now: script-clock seconds.
+    void AdvanceAll(double now);
+    // Draw on every instance in layer order.
+    void DrawAll(uint32_t* pixels, int32_t rowLength);
+    bool IsFinished() const { return finished; }
+    // The current event runs at the next AdvanceAll, whatever its time.
+    void TriggerNextEvent() { trigger = true; }
+    // Deletes every running instance (after the main loop). Effects ended by
+    // the script stay in the deferred list until the teardown.
+    void DeleteAllInstances();
+
+    // Read-only views, for tests and diagnostics. Indexes count from 0; a
+    // index past the end gives null.
+    int32_t DeclarationCount();
+    EffectDeclaration* DeclarationAt(int32_t index);
+    int32_t EventCount();
+    ScriptEvent* EventAt(int32_t index);
+    ScriptEvent* CurrentEvent() { return current; }
+    int32_t InstanceCount();
+    EffectInstance* InstanceAt(int32_t index);  // in layer order
+    int32_t DeferredCount();
+
 private:
+    bool ReadLine(File& file, char* line);
+    void RunEvent(ScriptEvent* event);
+    void RunCommand(ScriptCommand* command);
+    void MoveToNextEvent(double now);
+
     List<RegistryEntry> registry;
+    List<EffectDeclaration> declarations;
+    List<ScriptEvent> events;
+    SortedList<EffectInstance> layers;  // key = priority, ascending
+    List<Effect> deferred;              // ended by the script; deleted at teardown
+
+    int32_t currentIndex = 0;         // position of current in events
+    ScriptEvent* current = nullptr;   // waiting to run; null before loading
+    ScriptEvent* endEvent = nullptr;  // owned stand-by once the list has run out
+    int32_t nextAutomaticId = 1;
+    bool trigger = false;
+    bool finished = false;
+
+    // The loader's position, for messages naming the fault.
+    char scriptName[256] = "";
+    int32_t lineNumber = 0;
 };
+
+// The layer priority before the layer type's band: "WhiteBlend" 12000,
+// "Balken1" and "QorvLogo" 40, every other name 50 (exact comparison).
+int32_t BasePriority(const char* name);
 
 extern FxProcessor gFxProcessor;
