@@ -1,0 +1,43 @@
+// The program's command line. Without options the show plays as designed:
+// full screen, with sound, until escape is let go or the script finishes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One --press T:KEY: the key goes down in the first frame whose script time is
+// at least time, and up again in the frame after it.
+struct KeyPress {
+    double time;   // seconds of the script clock, >= 0
+    int32_t code;  // scan code (1 escape, 57 space, 59..68 F1..F10, 2..11 digits 1..9, 0)
+};
+
+struct ProgramOptions {
+    bool windowed = false;
+    int32_t scale = 3;    // windowed: window size = 320x240 times this
+    int32_t bpp = 32;     // screen layout: 32, 24, 16 or 15
+    bool bgr = false;
+    bool mute = false;
+    bool headless = false;         // no window, no sound device, virtual clock
+    int64_t frames = 0;            // > 0: the run ends after this many presented frames
+    std::string recordDir;         // not empty: every presented frame as a PNG here
+    std::vector<KeyPress> presses; // in command-line order
+    std::string archive;           // empty: "velmorquenta.bigfile", looked up
+};
+
+enum class ParseResult { Run, Help, Version, Error };
+
+// Fills options from argv[1..argc-1]. Error: error holds a one-line reason.
+ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* options,
+                             std::string* error);
+
+// "T:KEY" with T a decimal number of seconds >= 0 and KEY one of escape, space,
+// f1..f10, 0..9 (case-insensitive). false when malformed.
+bool ParseKeyPress(const char* text, KeyPress* press);
+
+// The scan code of a key name as --press takes it, or 0 for an unknown name.
+int32_t KeyCodeByName(const char* name);
+
+// The --help text (ends with a newline).
+const char* UsageText();

@@ -1,0 +1,24 @@
+// Music output: the six operations the program needs from a module player.
+// Two back ends: SDL audio with libopenmpt, and a null one for muted and
+// headless runs that opens no device but still checks the module.
+#pragma once
+
+#include <cstdint>
+
+class Sound {
+public:
+    virtual ~Sound() {}
+    // Opens the output device; false when it cannot be opened.
+    virtual bool Init() = 0;
+    // Takes the module bytes (the player keeps its own copy, the caller may
+    // free them right after). false when the player refuses the module.
+    virtual bool LoadModule(const void* bytes, int32_t size) = 0;
+    virtual void Start() = 0;  // output runs (silence until Play)
+    virtual void Play() = 0;   // the module plays from its start, looping
+    virtual void SetVolume(int32_t volume) = 0;  // 0..100, takes effect at once
+    virtual void Free() = 0;   // releases the module and the device
+};
+
+// The caller owns the result and deletes it after Free.
+Sound* CreateSdlSound();
+Sound* CreateNullSound();
