@@ -1,2 +1,4 @@
 // The program entry.
-int main(int argc, char** argv) { return 0; }
+#include "Base/Program.h"
+
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }
