@@ -2,24 +2,53 @@
 
 #include <cstring>
 
+#include "Base/System/bigfile.h"
 #include "Base/System/utils.h"
 
+namespace {
+// Names and disk paths share one bound: "./" + name + NUL fits 1024 bytes.
+constexpr size_t kPathSize = 1024;
+constexpr size_t kMaxNameLength = kPathSize - 3;
+}  // namespace
+
 void File::Open(const char* name) {
+    stream = nullptr;
     memory = nullptr;
-    position = nullptr;
+    position = 0;
     size = 0;
 
-    // Disk: the name relative to the current directory, folders separated by
-    // slashes. The path buffer is bounded; a longer name is not found.
-    char path[1024];
     size_t length = strlen(name);
-    stream = nullptr;
-    if (length + 3 <= sizeof path) {
-        memcpy(path, "./", 2);
-        for (size_t i = 0; i <= length; i++) path[2 + i] = name[i] == '\\' ? '/' : name[i];
-        stream = fopen(path, "rb");
+    if (length > kMaxNameLength) FatalError("File not found or could not be opened: %s", name);
+
+    // The archives lower-case the name in place; from then on the file layer
+    // goes on with that form, for the disk and in its message too.
+    char lowered[kPathSize];
+    memcpy(lowered, name, length + 1);
+    bool askedArchive = false;
+    for (Bigfile* archive = gOpenArchives.First(); archive; archive = gOpenArchives.Next()) {
+        askedArchive = true;
+        int32_t memberSize = archive->MemberSize(lowered);
+        if (memberSize == 0) continue;
+        memory = static_cast<unsigned char*>(MEM_ALLOC(memberSize));
+        archive->ReadMember(lowered, memory);
+        size = memberSize;
+        return;
     }
-    if (!stream) FatalError("File not found or could not be opened: %s", name);
+
+    // Disk. Data names are relative to the current directory; an absolute path
+    // can only come from the program itself (the archive beside the executable)
+    // and is used exactly as given, since the file system is case-sensitive.
+    const char* diskName = askedArchive ? lowered : name;
+    char path[kPathSize];
+    if (name[0] == '/') {
+        diskName = name;
+        memcpy(path, name, length + 1);
+    } else {
+        memcpy(path, "./", 2);
+        for (size_t i = 0; i <= length; i++) path[2 + i] = diskName[i] == '\\' ? '/' : diskName[i];
+    }
+    stream = fopen(path, "rb");
+    if (!stream) FatalError("File not found or could not be opened: %s", diskName);
 }
 
 void File::Close() {
@@ -34,13 +63,11 @@ void File::Close() {
 
 int32_t File::Read(void* destination, int32_t itemSize, int32_t itemCount) {
     if (memory) {
-        unsigned char* end = memory + size;
-        if (position >= end || position < memory) return 0;
+        if (position < 0 || position >= size) return 0;
         int64_t wanted = (int64_t)itemSize * itemCount;
-        int64_t left = end - position;
-        int64_t n = wanted < left ? wanted : left;
-        if (n <= 0) return 0;
-        memcpy(destination, position, (size_t)n);
+        int64_t left = size - position;
+        int64_t n = wanted < 0 ? 0 : wanted < left ? wanted : left;
+        if (n) memcpy(destination, memory + position, (size_t)n);
         position += n;
         return 1;
     }
@@ -56,10 +83,9 @@ int32_t File::Write(const void* source, int32_t itemSize, int32_t itemCount) {
 
 void File::Seek(int32_t offset, int32_t origin) {
     if (memory) {
-        // Not clamped: a position outside the member makes the next Read return 0.
-        if (origin == 0) position = memory + offset;
+        if (origin == 0) position = offset;
         else if (origin == 1) position += offset;
-        else if (origin == 2) position = memory + size + offset;
+        else if (origin == 2) position = (int64_t)size + offset;
         return;
     }
     fseek(stream, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END);

@@ -1,5 +1,7 @@
 // File access by name: every data file is opened through File, from the open
 // archives first and from the disk (relative to the current directory) second.
+// Callers do not learn which of the two they got, except that writing is
+// refused for archive members.
 #pragma once
 
 #include <cstdint>
@@ -7,25 +9,33 @@
 
 class File {
 public:
-    // Opens name; a file that no archive holds and the disk lacks is fatal:
-    // "File not found or could not be opened: <name>". Names use backslashes
-    // between folders ("intro\velmor.mod"); on disk they become slashes.
+    // Opens name. Each open archive, in the order they were opened, is asked
+    // for a member of that name (case-insensitive; folders separated by '\');
+    // the first that has one supplies it, unpacked whole into memory. Otherwise
+    // the disk: the name relative to the current directory with '\' turned into
+    // '/', lower-cased when an archive was asked. An absolute path ("/...") is
+    // opened on disk as given. A file found nowhere is fatal:
+    // "File not found or could not be opened: <name>".
     void Open(const char* name);
+    // Frees the member's memory or closes the disk file. Must be called.
     void Close();
 
-    // Reads up to itemSize * itemCount bytes. 1 if anything was read, 0 when
-    // nothing was left (the destination is then untouched).
+    // Reads up to itemSize * itemCount bytes. 1 if anything was read (also when
+    // fewer bytes were left than asked), 0 when nothing was left (the
+    // destination is then untouched).
     int32_t Read(void* destination, int32_t itemSize, int32_t itemCount);
-    // Disk files only; fatal for an archive member. Returns whole items written.
+    // Disk files only; fatal for an archive member ("Writing in Bigfile not
+    // supported!"). Returns the number of whole items written.
     int32_t Write(const void* source, int32_t itemSize, int32_t itemCount);
     // origin 0: from the start, 1: from the current position, 2: from the end.
+    // Not clamped: a position outside the file makes the next Read return 0.
     void Seek(int32_t offset, int32_t origin);
     // Total size in bytes; the position is unchanged.
     int32_t Size();
 
 private:
     FILE* stream = nullptr;           // the disk file, when memory is null
-    unsigned char* memory = nullptr;  // an unpacked archive member (owned)
-    unsigned char* position = nullptr;
+    unsigned char* memory = nullptr;  // an unpacked archive member (memory manager, owned)
+    int64_t position = 0;             // read position in memory, in bytes from its start
     int32_t size = 0;                 // memory-backed files only
 };

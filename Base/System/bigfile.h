@@ -1,25 +1,48 @@
-// The Bigfile archive: a packed, compressed or scrambled set of data files.
+// The Bigfile archive: one file that packs the program's data files, each
+// stored NRV2B-compressed or scrambled with a short key (layout in
+// bigfile-format.h). Only read: nothing in the program writes an archive.
 #pragma once
 
 #include <cstdint>
 
+#include "Base/System/bigfile-format.h"
 #include "Base/System/utils.h"
 
 class Bigfile {
 public:
-    // Reads the footer and the directory and adds the archive to the list of
-    // open archives. The name is not copied: the caller keeps it alive.
+    Bigfile() = default;
+    Bigfile(const Bigfile&) = delete;
+    Bigfile& operator=(const Bigfile&) = delete;
+
+    // Reads the footer and the directory and appends the archive to the list of
+    // open archives. The archive file itself is opened through File, so it may
+    // come from an archive opened earlier. The name is not copied: the caller
+    // keeps it alive until Close. A damaged footer or directory is fatal
+    // ("Damaged archive <name>: <what is wrong>").
     void Open(const char* archiveName);
-    // Removes the archive from the list and frees the directory.
+    // Removes the archive from the list and frees the directory; does nothing
+    // when it is not open.
     void Close();
-    // The unpacked size of the first member named name (lower-cased in place
-    // first); 0 when there is none.
+    // Lower-cases name in place (A-Z only), then returns the size of the first
+    // entry whose name equals it byte for byte; 0 when there is none. No
+    // separator conversion: "intro/velmor.mod" does not find "intro\velmor.mod".
+    // A member of size 0 thus counts as absent.
     int32_t MemberSize(char* name);
     // Unpacks or unscrambles the member into destination, which holds its size.
+    // Only for a name for which MemberSize just returned nonzero. Reopens the
+    // archive file for every call; damaged member data is fatal.
     void ReadMember(const char* name, void* destination);
+
+private:
+    const BigfileEntry* FindEntry(const char* name) const;
+
+    const char* archiveName = nullptr;  // not owned
+    int32_t entryCount = 0;
+    BigfileEntry* directory = nullptr;  // entryCount entries (memory manager); null while closed
+    bool reading = false;               // inside ReadMember: guards against an archive holding itself
 };
 
-// The archives that are open, in the order they were opened. The file layer
-// searches them in this order.
+// The archives that are open, in the order they were opened; the file layer
+// searches them in this order. Its cursor is shared with that search.
 using ArchiveList = List<Bigfile>;
 extern ArchiveList gOpenArchives;
