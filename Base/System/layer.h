@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+#include "Base/System/convert.h"
+
+class DisplayBackend;
 class FlatRenderer;
 class FlatTexture;
 class KeySource;
+class Layer;
 
 // How the viewer asked for the picture; set before Init.
 struct DisplayOptions {
@@ -19,13 +23,18 @@ struct DisplayOptions {
 class Display {
 public:
     Display();
-    ~Display();
+    ~Display();  // frame buffer, then the back end (window) are released
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     void SetResolution(int32_t width, int32_t height);
     void SetWindowed(bool windowed);
     void SetOptions(const DisplayOptions& options);
     void SetRenderer(FlatRenderer* renderer);  // by the renderer's constructor
     FlatRenderer* Renderer();
+    // Before Init: present through this back end (owned from now on) instead
+    // of the one the options select. For tests with a scripted back end.
+    void SetBackend(DisplayBackend* backend);
 
     void Init();  // window, surface, converter, frame buffer; failures are fatal
 
@@ -36,6 +45,19 @@ public:
 
     KeySource* WindowHandle();  // the keyboard binds to this
     int32_t Width();
+
+    FlatTexture* FrameBuffer();  // the frame-buffer texture; null before Init
+    DisplayBackend* Backend();   // null before Init (unless set)
+
+private:
+    int32_t width = 0, height = 0;  // frame size in pixels
+    bool windowed = false;
+    DisplayOptions options;
+    const char* title;
+    FlatRenderer* renderer = nullptr;  // not owned
+    Converter converter = nullptr;     // chosen by Init from the surface layout
+    Layer* layer = nullptr;            // owned: the frame buffer
+    DisplayBackend* backend = nullptr; // owned
 };
 
 extern Display gDisplay;

@@ -1,0 +1,54 @@
+// The narrow interface between the display (Base/System/layer) and the thing
+// that actually shows pixels: an SDL window or a headless memory surface.
+// The display owns the logic (frame buffer, converter choice, row loop,
+// active rule); a back end only opens a surface of a fixed pixel layout, lends
+// out its rows, shows them and reports window events and keys.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Platform/key-source.h"
+
+struct DisplayOptions;
+
+// A surface's pixel layout: storage bits per pixel (32, 24 or 16; 5-5-5
+// surfaces report 16) and the colour masks within the little-endian pixel.
+struct PixelLayout {
+    int32_t bits;
+    uint32_t redMask, greenMask, blueMask;
+};
+
+// The layout that options.bpp and options.bgr ask for: 32, 24, 16 (5-6-5) or
+// 15 (5-5-5), red in the high bits unless bgr. Any other depth gives that many
+// bits with zero masks, a layout no converter serves.
+PixelLayout LayoutForOptions(const DisplayOptions& options);
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() {}
+
+    // Opens the window (or memory surface) for a width x height picture in the
+    // layout LayoutForOptions(options). Set-up failures with a cause worth
+    // naming are fatal inside; false means a failure without one.
+    virtual bool Open(const char* title, int32_t width, int32_t height, bool windowed,
+                      const DisplayOptions& options) = 0;
+    virtual PixelLayout Layout() = 0;
+
+    // Lends out the surface: *pixels points to the first row, rows are *pitch
+    // bytes apart, each at least width pixels of the layout. Every row must be
+    // written completely before Unlock. False: the frame cannot be drawn now.
+    virtual bool Lock(void** pixels, int32_t* pitch) = 0;
+    virtual void Unlock() = 0;
+    virtual void Show() = 0;  // puts the last unlocked picture on the screen
+
+    virtual void PumpEvents() = 0;  // window events and keys; call once per frame
+    virtual bool IsActive() = 0;    // false while full screen without focus
+    virtual bool IsWindowed() = 0;  // current mode (a viewer may toggle it)
+
+    virtual KeySource* Keys() = 0;  // key events and the close request
+    virtual void Close() = 0;       // releases everything; safe to call twice
+};
+
+// The two back ends; the caller owns the result. Nothing is opened yet.
+DisplayBackend* CreateSdlDisplay();
+DisplayBackend* CreateHeadlessDisplay();

@@ -1,0 +1,213 @@
+// The SDL back end: one window titled as the display asks. Full screen is the
+// desktop's own mode (no mode switch) with the picture scaled up at its aspect
+// ratio between black bars; windowed, the window is the picture times
+// options.scale, centred. The surface is a streaming texture in the layout the
+// options ask for, so each converter serves a real surface; SDL scales it
+// nearest-neighbour.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "Base/Platform/display-backend.h"
+#include "Base/Platform/scancodes.h"
+#include "Base/Platform/sdl-pixels.h"
+#include "Base/System/layer.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+// The window a fatal-error box belongs to; set while a window is open. The
+// box is a plain function pointer, so it cannot carry the window with it.
+SDL_Window* gBoxParent = nullptr;
+
+void ShowFatalErrorBox(const char* title, const char* message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, gBoxParent);
+}
+
+class SdlDisplay : public DisplayBackend, public KeySource {
+public:
+    ~SdlDisplay() override { Close(); }
+
+    bool Open(const char* title, int32_t width, int32_t height, bool windowed,
+              const DisplayOptions& options) override {
+        this->width = width;
+        this->height = height;
+        scale = options.scale < 1 ? 1 : options.scale;
+        fullScreen = !windowed;
+        layout = LayoutForOptions(options);
+        Uint32 format = SdlFormatForLayout(layout);
+        if (!format) FatalError("No converter for the screen's pixel format");
+
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            FatalError("Could not start the video system: %s", SDL_GetError());
+        videoStarted = true;
+
+        Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width * scale, height * scale, flags);
+        if (!window) FatalError("Could not create the window: %s", SDL_GetError());
+        gBoxParent = window;
+        SetFatalErrorBox(ShowFatalErrorBox);
+
+        // No vsync: the main loop paces the frames itself.
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
+        // Scale the picture to the largest size that keeps its aspect ratio;
+        // SDL fills the rest with the clear colour (black).
+        if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
+            FatalError("Could not set the picture size: %s", SDL_GetError());
+
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+
+        SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+        SDL_DisableScreenSaver();
+        active = true;
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        return true;
+    }
+
+    PixelLayout Layout() override { return layout; }
+
+    bool Lock(void** pixels, int32_t* pitch) override {
+        int rowPitch = 0;
+        if (!texture || SDL_LockTexture(texture, nullptr, pixels, &rowPitch) != 0) return false;
+        *pitch = rowPitch;
+        return true;
+    }
+
+    void Unlock() override { SDL_UnlockTexture(texture); }
+
+    void Show() override {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    void PumpEvents() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    closeRequested = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    HandleWindowEvent(event.window);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    HandleKey(event.key);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    bool IsActive() override { return active; }
+    bool IsWindowed() override { return !fullScreen; }
+    KeySource* Keys() override { return this; }
+
+    void Close() override {
+        if (window) {
+            SetFatalErrorBox(nullptr);
+            gBoxParent = nullptr;
+        }
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        texture = nullptr;
+        renderer = nullptr;
+        window = nullptr;
+        // Also switches the screen saver back on.
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+    }
+
+    int32_t TakeKeyEvents(KeyEvent* out, int32_t max) override {
+        int32_t n = queued < max ? queued : max;
+        if (n <= 0) return 0;
+        memcpy(out, queue, sizeof(KeyEvent) * n);
+        memmove(queue, queue + n, sizeof(KeyEvent) * (queued - n));
+        queued -= n;
+        return n;
+    }
+
+    bool CloseRequested() override { return closeRequested; }
+
+private:
+    void HandleWindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                active = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                active = false;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                // Show the last presented frame again; the texture still holds it.
+                Show();
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closeRequested = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void HandleKey(const SDL_KeyboardEvent& event) {
+        if (event.repeat) return;
+        bool pressed = event.type == SDL_KEYDOWN;
+        // Alt+Enter switches between full screen and the window; the program
+        // sees neither the press nor the release of that Enter.
+        if (event.keysym.scancode == SDL_SCANCODE_RETURN) {
+            if (pressed && (event.keysym.mod & KMOD_ALT)) {
+                ToggleFullScreen();
+                swallowReturnRelease = true;
+                return;
+            }
+            if (!pressed && swallowReturnRelease) {
+                swallowReturnRelease = false;
+                return;
+            }
+        }
+        int32_t code = ScanCodeFromSdl(event.keysym.scancode);
+        if (code == 0 || queued == kQueueSize) return;  // unknown key, or the keyboard is not polled
+        queue[queued++] = KeyEvent{code, pressed};
+    }
+
+    void ToggleFullScreen() {
+        fullScreen = !fullScreen;
+        SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullScreen) {
+            SDL_SetWindowSize(window, width * scale, height * scale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+        active = true;
+    }
+
+    static constexpr int32_t kQueueSize = 256;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool videoStarted = false;
+    PixelLayout layout = {0, 0, 0, 0};
+    int32_t width = 0, height = 0, scale = 1;
+    bool fullScreen = true;
+    bool active = true;  // focus; only full screen acts on it
+    bool closeRequested = false;
+    bool swallowReturnRelease = false;
+    KeyEvent queue[kQueueSize];  // oldest first
+    int32_t queued = 0;
+};
+
+}  // namespace
+
+DisplayBackend* CreateSdlDisplay() { return new SdlDisplay(); }

@@ -1,0 +1,50 @@
+#include "Base/Platform/png-writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+bool WritePng(const char* path, const uint32_t* pixels, int32_t width, int32_t height,
+              int32_t rowLength) {
+    if (!path || !pixels || width <= 0 || height <= 0 || rowLength < width) return false;
+    FILE* file = fopen(path, "wb");
+    if (!file) return false;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        fclose(file);
+        return false;
+    }
+    // One row of 8-bit R, G, B; declared before setjmp so a libpng error
+    // (which longjmps back here) leaves it in a defined state.
+    std::vector<png_byte> row((size_t)width * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; y++) {
+        const uint32_t* source = pixels + (size_t)y * rowLength;
+        png_byte* out = row.data();
+        for (int32_t x = 0; x < width; x++) {
+            uint32_t p = source[x];
+            out[0] = (png_byte)(p >> 16);
+            out[1] = (png_byte)(p >> 8);
+            out[2] = (png_byte)p;
+            out += 3;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    // A full disk shows up only when the buffered bytes are written out.
+    return fclose(file) == 0;
+}

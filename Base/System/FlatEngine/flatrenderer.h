@@ -1,0 +1,47 @@
+// The FlatEngine's renderer device: it makes textures (the display's frame
+// buffer among them), is bound to the frame buffer once per frame, and queues
+// the scene's triangles for the polygon rasterizer.
+#pragma once
+
+#include <cstdint>
+
+class Camera;
+class FlatTexture;
+class MemPool;
+struct Face;
+struct Vertex;
+
+// One queued polygon, as the rasterizer keeps it in the pool until its pass.
+struct PolygonRecord {
+    int32_t x0, y0, x1, y1, x2, y2;  // vertices, 16.16 screen coordinates
+    uint32_t colour;                 // 0x00RRGGBB
+    int32_t mode;                    // 0 solid, 1 saturating add, 2 saturating subtract
+    int32_t vertexCount;             // always 3
+    int32_t sortKey;                 // only the low 16 bits order the drawing
+    PolygonRecord* next;             // pending-list link
+};
+
+class FlatRenderer {
+public:
+    FlatRenderer();  // registers the device with the display (gDisplay)
+    virtual ~FlatRenderer();
+    FlatRenderer(const FlatRenderer&) = delete;
+    FlatRenderer& operator=(const FlatRenderer&) = delete;
+
+    virtual void Init();             // creates the record pool; by the display's Init
+    virtual void BindFrameBuffer();  // reads the frame buffer back from the display
+    virtual void Flush();
+    virtual void AddTriangle(Face* face, Vertex* vertices);
+    virtual void SetCamera(Camera* camera);
+    virtual void Reserved(int32_t a, int32_t b, int32_t c);
+    // A new texture of width x height 32-bit pixels; bits is ignored, kind is
+    // stored. The caller owns it.
+    virtual FlatTexture* CreateTexture(int32_t width, int32_t height, int32_t bits, int32_t kind);
+
+    int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // clip rectangle, 16.16
+    int32_t rowLength = 0;                           // pixels per frame-buffer row
+    uint32_t* pixels = nullptr;                      // the frame buffer while bound
+    MemPool* pool = nullptr;                         // owned; exists from Init on
+    PolygonRecord* pendingHead = nullptr;            // queued polygons, submission order
+    PolygonRecord* pendingTail = nullptr;
+};
