@@ -1,0 +1,45 @@
+#include "effects/Plasma/plasma.h"
+
+#include <cmath>
+
+#include "Base/System/memory.h"
+
+Plasma::Plasma(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : Effect(left, top, right, bottom) {
+    pattern = static_cast<int32_t*>(MEM_ALLOC(kPatternSize * kPatternSize * sizeof(int32_t)));
+    int32_t width = right - left;
+    int32_t height = bottom - top;
+    pixelCount = (width > 0 && height > 0) ? width * height : 0;
+    indexMap = static_cast<int32_t*>(MEM_ALLOC(pixelCount * sizeof(int32_t)));
+
+    // Modulo 255, not 256: the picture repeats every 255 pixels.
+    int32_t* entry = indexMap;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = left; x < right; x++) *entry++ = (y % 255) * 256 + (x % 255);
+}
+
+Plasma::~Plasma() {
+    MEM_FREE(indexMap);
+    MEM_FREE(pattern);
+}
+
+void Plasma::Advance(double time) {
+    int32_t centreX = (right - left) / 2;
+    int32_t centreY = (bottom - top) / 2;
+    for (int32_t j = 0; j < kPatternSize; j++) {
+        long double b = j - centreY;
+        long double sinB = sinl(b);
+        int32_t* row = pattern + j * kPatternSize;
+        for (int32_t i = 0; i < kPatternSize; i++) {
+            long double a = i - centreX;
+            // Extended precision throughout; lrintl rounds to nearest, ties to
+            // even (the default rounding mode).
+            row[i] = (int32_t)lrintl(b * sinl(a) + a * sinB);
+        }
+    }
+}
+
+void Plasma::Draw(uint32_t* pixels, int32_t rowLength) {
+    const int32_t* index = indexMap;
+    for (int32_t k = 0; k < pixelCount; k++) pixels[k] = (uint32_t)pattern[index[k]];
+}

@@ -1,0 +1,24 @@
+// "ScreenClearer": fills its rectangle with one colour, the show's background
+// (layer type 1, drawn before every type-2 effect).
+#pragma once
+
+#include <cstdint>
+
+#include "Base/System/effect.h"
+
+class ScreenClearer : public Effect {
+public:
+    ScreenClearer(int32_t left, int32_t top, int32_t right, int32_t bottom)
+        : Effect(left, top, right, bottom) {}
+
+    void Draw(uint32_t* pixels, int32_t rowLength) override;
+    void Advance(double time) override {}
+    // "Color": the fill value as a decimal integer, 0x00RRGGBB (16711680 is
+    // red). A text without it keeps the colour.
+    void SetParameters(const char* text) override;
+
+private:
+    // The fill value, written whole (top byte included). Black until the
+    // script sets "Color".
+    uint32_t colour = 0;
+};
