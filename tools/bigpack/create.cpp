@@ -1,0 +1,227 @@
+// bigpack create: collects the input files, names them the way the program
+// asks for them, stores each one compressed or scrambled and writes the archive
+// (members from offset 0 in argument order, then the directory, then the footer).
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include <ucl/ucl.h>
+
+#include "Base/System/bigfile-format.h"
+#include "tools/bigpack/bigpack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Input {
+    std::string name;  // member name: lower case, '\' between folders
+    fs::path path;     // the file on disk
+};
+
+// The directory a relative path starts from, as an absolute path without a
+// trailing separator.
+fs::path AbsoluteDirectory(const fs::path& directory) {
+    fs::path normal = fs::absolute(directory).lexically_normal();
+    if (normal.has_parent_path() && !normal.has_filename()) normal = normal.parent_path();
+    return normal;
+}
+
+std::string MemberName(const fs::path& base, const fs::path& file) {
+    fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
+    std::string name = relative.generic_string();
+    if (relative.empty() || name == "." || name.compare(0, 2, "..") == 0)
+        Fail("%s does not lie below %s", file.c_str(), base.c_str());
+    for (char& c : name) {
+        if (c == '/') c = '\\';
+        else if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    }
+    return name;
+}
+
+// Adds the file at base/argument, or every regular file below it when it is a
+// directory (in name order, so archives come out the same on every run).
+void Collect(const fs::path& base, const std::string& argument, std::vector<Input>& inputs) {
+    fs::path path = argument.empty() ? fs::path() : base / argument;
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (argument.empty() || !fs::exists(status)) Fail("%s: no such file or directory", path.c_str());
+
+    std::vector<fs::path> files;
+    if (fs::is_directory(status)) {
+        for (fs::recursive_directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file()) files.push_back(it->path());
+        if (error) Fail("%s: %s", path.c_str(), error.message().c_str());
+        std::sort(files.begin(), files.end());
+    } else if (fs::is_regular_file(status)) {
+        files.push_back(path);
+    } else {
+        Fail("%s: not a regular file or directory", path.c_str());
+    }
+    fs::path absoluteBase = AbsoluteDirectory(base);
+    for (const fs::path& file : files) inputs.push_back(Input{MemberName(absoluteBase, file), file});
+}
+
+std::vector<unsigned char> ReadWholeFile(const fs::path& path) {
+    FILE* stream = fopen(path.c_str(), "rb");
+    if (!stream) Fail("%s: cannot open: %s", path.c_str(), strerror(errno));
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, stream)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (bytes.size() > kBigfileMaxBlockSize) Fail("%s: larger than 2 GiB", path.c_str());
+    }
+    bool failed = ferror(stream);
+    fclose(stream);
+    if (failed) Fail("%s: read error", path.c_str());
+    return bytes;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    size_t n = strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// The script reader takes CR LF line ends and drops the last character of a
+// line that ends in a bare LF; texts are read the same way.
+void WarnAboutBareLineFeeds(const Input& input, const std::vector<unsigned char>& bytes) {
+    if (!EndsWith(input.name, ".script") && !EndsWith(input.name, ".txt")) return;
+    size_t bare = 0;
+    for (size_t i = 0; i < bytes.size(); i++)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) bare++;
+    if (bare)
+        Warn("%s: %zu line(s) end in a bare LF; the script reader expects CR LF and "
+             "loses the last character of such lines",
+             input.path.c_str(), bare);
+}
+
+// The stored form of a block: NRV2B when strictly smaller than the plain bytes
+// (the reader takes a block as compressed exactly when its sizes differ), else
+// the plain bytes scrambled with the key.
+std::vector<unsigned char> StoreBlock(const std::vector<unsigned char>& plain, const char* what) {
+    if (!plain.empty()) {
+        // UCL's bound for incompressible input.
+        std::vector<unsigned char> packed(plain.size() + plain.size() / 8 + 256);
+        ucl_uint packedSize = (ucl_uint)packed.size();
+        int result = ucl_nrv2b_99_compress(plain.data(), (ucl_uint)plain.size(), packed.data(),
+                                           &packedSize, nullptr, 10, nullptr, nullptr);
+        if (result != UCL_E_OK) Fail("%s: compression failed (UCL error %d)", what, result);
+        if (packedSize < plain.size()) {
+            packed.resize(packedSize);
+            // Proof that the reader will get the bytes back.
+            std::vector<unsigned char> check(plain.size());
+            if (!UnpackBigfileBlock(packed.data(), packedSize, check.data(), (uint32_t)plain.size()) ||
+                check != plain)
+                Fail("%s: compressed data does not unpack to the original", what);
+            return packed;
+        }
+    }
+    std::vector<unsigned char> scrambled = plain;
+    ScrambleBigfileBytes(scrambled.data(), (uint32_t)scrambled.size());
+    return scrambled;
+}
+
+bool WriteAll(FILE* stream, const void* bytes, size_t count) {
+    return count == 0 || fwrite(bytes, 1, count, stream) == count;
+}
+
+}  // namespace
+
+int CreateArchive(const std::vector<std::string>& arguments) {
+    if (ucl_init() != UCL_E_OK) Fail("the UCL library failed to start");
+    const std::string& archive = arguments[0];
+
+    std::vector<Input> inputs;
+    fs::path base = ".";
+    bool anyPath = false;
+    for (size_t i = 1; i < arguments.size(); i++) {
+        if (arguments[i] == "-C") {
+            if (i + 1 >= arguments.size()) Fail("-C needs a directory");
+            base = arguments[++i];
+            if (!fs::is_directory(base)) Fail("%s: not a directory", base.c_str());
+            continue;
+        }
+        Collect(base, arguments[i], inputs);
+        anyPath = true;
+    }
+    if (!anyPath) Fail("create needs at least one path to pack");
+
+    std::map<std::string, fs::path> seen;
+    for (const Input& input : inputs) {
+        if (input.name.size() >= kBigfileNameSize)
+            Fail("member name %s (from %s) is longer than %u characters", input.name.c_str(),
+                 input.path.c_str(), kBigfileNameSize - 1);
+        auto [it, added] = seen.emplace(input.name, input.path);
+        if (!added)
+            Fail("two files have the member name %s: %s and %s", input.name.c_str(),
+                 it->second.c_str(), input.path.c_str());
+    }
+
+    // Write beside the target and rename at the end, so a failed run never
+    // leaves a half-written archive where the program looks for one.
+    std::string temporary = archive + ".part";
+    FILE* stream = fopen(temporary.c_str(), "wb");
+    if (!stream) Fail("%s: cannot create: %s", temporary.c_str(), strerror(errno));
+    auto failWriting = [&]() {
+        fclose(stream);
+        remove(temporary.c_str());
+        Fail("%s: write error", temporary.c_str());
+    };
+
+    std::vector<BigfileEntry> entries(inputs.size());
+    uint64_t offset = 0, unpackedTotal = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        const Input& input = inputs[i];
+        std::vector<unsigned char> plain = ReadWholeFile(input.path);
+        WarnAboutBareLineFeeds(input, plain);
+        if (plain.empty()) Warn("%s: empty; the program treats an empty member as absent", input.path.c_str());
+        std::vector<unsigned char> stored = StoreBlock(plain, input.path.c_str());
+
+        BigfileEntry& entry = entries[i];
+        memset(&entry, 0, sizeof entry);
+        memcpy(entry.name, input.name.c_str(), input.name.size());
+        entry.size = (uint32_t)plain.size();
+        entry.storedSize = (uint32_t)stored.size();
+        entry.offset = (uint32_t)offset;
+        offset += stored.size();
+        unpackedTotal += plain.size();
+        if (offset > kBigfileMaxBlockSize) {
+            fclose(stream);
+            remove(temporary.c_str());
+            Fail("%s: the archive would be larger than 2 GiB", archive.c_str());
+        }
+        if (!WriteAll(stream, stored.data(), stored.size())) failWriting();
+    }
+
+    std::vector<unsigned char> directory(entries.size() * kBigfileEntrySize);
+    if (!directory.empty()) memcpy(directory.data(), entries.data(), directory.size());
+    std::vector<unsigned char> storedDirectory = StoreBlock(directory, "the directory");
+    BigfileFooter footer{(uint32_t)entries.size(), (uint32_t)offset, (uint32_t)storedDirectory.size()};
+    unsigned char footerBytes[kBigfileFooterSize];
+    EncodeBigfileFooter(footer, footerBytes);
+    uint64_t total = offset + storedDirectory.size() + kBigfileFooterSize;
+    if (total > kBigfileMaxBlockSize) {
+        fclose(stream);
+        remove(temporary.c_str());
+        Fail("%s: the archive would be larger than 2 GiB", archive.c_str());
+    }
+    if (!WriteAll(stream, storedDirectory.data(), storedDirectory.size()) ||
+        !WriteAll(stream, footerBytes, sizeof footerBytes))
+        failWriting();
+    if (fclose(stream) != 0) {
+        remove(temporary.c_str());
+        Fail("%s: write error", temporary.c_str());
+    }
+    if (rename(temporary.c_str(), archive.c_str()) != 0) {
+        remove(temporary.c_str());
+        Fail("%s: cannot replace: %s", archive.c_str(), strerror(errno));
+    }
+    printf("%s: %zu members, %llu bytes stored in %llu\n", archive.c_str(), entries.size(),
+           (unsigned long long)unpackedTotal, (unsigned long long)total);
+    return 0;
+}
