@@ -1,6 +1,89 @@
 #include "Base/System/controller.h"
 
+#include <cmath>
+
+namespace {
+// The paths are computed in extended precision and stored as floats.
+constexpr long double kPi = 3.141592653589793;
+}  // namespace
+
+float Controller::Get1D(float position) const { FatalError("Not a 1D-Controller"); }
+
+Point2& Controller::Get2D(Point2& out, float position) const { FatalError("Not a 2D-Controller"); }
+
+Point3& Controller::Get3D(Point3& out, float position) const { FatalError("Not a 3D-Controller"); }
+
+void BounceController::SetPath(float fromX, float fromY, float toX, float toY) {
+    origin = {toX, toY};
+    delta = {toX - fromX, toY - fromY};
+}
+
+void BounceController::SetBounces(int32_t count) { bounces = count - 1; }
+
+Point2& BounceController::Get2D(Point2& out, float position) const {
+    long double t = (long double)position / duration;
+    if (t >= 1) {
+        out = origin;
+        return out;
+    }
+    long double c = fabsl(sinl(t * bounces * kPi)) * (1 - t);
+    out.x = (float)(origin.x - c * delta.x);
+    out.y = (float)(origin.y - c * delta.y);
+    return out;
+}
+
+void EaseInController::SetPath(float fromX, float fromY, float toX, float toY) {
+    origin = {fromX, fromY};
+    delta = {toX - fromX, toY - fromY};
+}
+
+Point2& EaseInController::Get2D(Point2& out, float position) const {
+    long double t = (long double)position / duration;
+    long double f = t >= 1 ? 1 : t * t * t;
+    out.x = (float)(origin.x + f * delta.x);
+    out.y = (float)(origin.y + f * delta.y);
+    return out;
+}
+
+void EaseOutController::SetPath(float fromX, float fromY, float toX, float toY) {
+    origin = {fromX, fromY};
+    delta = {toX - fromX, toY - fromY};
+}
+
+Point2& EaseOutController::Get2D(Point2& out, float position) const {
+    long double t = (long double)position / duration;
+    long double f;
+    if (t > 1) {
+        f = 1;
+    } else {
+        long double rest = 1 - t;
+        f = 1 - rest * rest * rest;
+    }
+    out.x = (float)(origin.x + f * delta.x);
+    out.y = (float)(origin.y + f * delta.y);
+    return out;
+}
+
+Animation::Animation(Controller* controller, float position, float speed)
+    : active(true), speed(speed), position(position), controller(controller) {
+    gAnimationList.Add(this);
+}
+
+void Animation::Restart(Controller* newController, float newPosition, float newSpeed) {
+    controller = newController;
+    position = newPosition;
+    speed = newSpeed;
+    active = true;
+}
+
+Point2& Animation::Current2D(Point2& out) const { return controller->Get2D(out, position); }
+
+void AnimationList::Add(Animation* animation) { animations.Append(animation); }
+
 void AnimationList::Update(float time) {
     timeBefore = lastTime;
     lastTime = time;
+    float delta = time - timeBefore;
+    for (Animation* a = animations.First(); a; a = animations.Next())
+        if (a->active) a->position = delta * a->speed + a->position;
 }

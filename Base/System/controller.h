@@ -1,17 +1,111 @@
 // Controllers, animations and the global animation list.
+//
+// A controller maps a position in time to a point on a path; an animation ties
+// a controller to the script clock with a speed. Effects create both on the
+// heap and never free them: every animation stays in the global list (and
+// keeps its controller alive) until the program ends. Effects give an existing
+// animation a new path with Restart.
 #pragma once
 
+#include <cstdint>
+
+#include "Base/System/point.h"
 #include "Base/System/utils.h"
 
-class Animation;
+// The base of every controller. Only Get2D is overridden by the kinds below;
+// asking any controller for a kind of value it does not give is fatal.
+class Controller {
+public:
+    explicit Controller(float duration) : duration(duration) {}
+    virtual ~Controller() = default;
+
+    virtual float Get1D(float position) const;                       // fatal: "Not a 1D-Controller"
+    virtual Point2& Get2D(Point2& out, float position) const;        // fatal: "Not a 2D-Controller"
+    virtual Point3& Get3D(Point3& out, float position) const;        // fatal: "Not a 3D-Controller"
+
+    float Duration() const { return duration; }
+
+protected:
+    float duration;  // length of the motion in time units (seconds at speed 1)
+};
+
+// Bounces on the "to" point: starts there at t = 0, swings back towards the
+// "from" point and falls back to "to" once per half-wave, the swings shrinking
+// linearly to nothing at t = 1. With SetBounces(5) the path touches "to" at
+// t = 0, 1/4, 2/4, 3/4 and 1.
+class BounceController : public Controller {
+public:
+    explicit BounceController(float duration) : Controller(duration) {}
+    void SetPath(float fromX, float fromY, float toX, float toY);  // origin = to
+    void SetBounces(int32_t count);                                // half-waves = count - 1
+    Point2& Get2D(Point2& out, float position) const override;
+
+private:
+    Point2 origin{0, 0};
+    Point2 delta{0, 0};  // to - from
+    int32_t bounces = 0;
+};
+
+// Cubic ease in: from + t^3 * (to - from), the end point from t = 1 on.
+class EaseInController : public Controller {
+public:
+    explicit EaseInController(float duration) : Controller(duration) {}
+    void SetPath(float fromX, float fromY, float toX, float toY);  // origin = from
+    Point2& Get2D(Point2& out, float position) const override;
+
+private:
+    Point2 origin{0, 0};
+    Point2 delta{0, 0};
+};
+
+// Cubic ease out: from + (1 - (1 - t)^3) * (to - from), the end point past t = 1.
+class EaseOutController : public Controller {
+public:
+    explicit EaseOutController(float duration) : Controller(duration) {}
+    void SetPath(float fromX, float fromY, float toX, float toY);  // origin = from
+    Point2& Get2D(Point2& out, float position) const override;
+
+private:
+    Point2 origin{0, 0};
+    Point2 delta{0, 0};
+};
+
+// A controller driven by the script clock. The constructor appends the
+// animation to gAnimationList, which advances it once per frame. The
+// controller is not owned.
+class Animation {
+public:
+    Animation(Controller* controller, float position, float speed);
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+
+    // New path, position and speed; active again. Stays in the list.
+    void Restart(Controller* controller, float position, float speed);
+    // The controller's point at the current position.
+    Point2& Current2D(Point2& out) const;
+
+    float Position() const { return position; }
+    bool IsActive() const { return active; }
+
+private:
+    friend class AnimationList;
+    bool active;
+    float speed;     // time units per second of the script clock
+    float position;  // grows without limit; the controllers clamp at their end
+    Controller* controller;
+};
 
 // Every animation, advanced once per frame by the main loop.
 class AnimationList {
 public:
+    void Add(Animation* animation);
+    // time: seconds of the script clock. Advances every active animation by
+    // (time - time of the previous update) * speed; the first update counts
+    // from 0.
     void Update(float time);
 
 private:
-    List<Animation> animations;
+    List<Animation> animations;  // not owned; the teardown releases only the nodes
     float lastTime = 0;
     float timeBefore = 0;
 };
