@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Base/System/memory.h"
+#include "effects/Plasma/plasma.h"
+
+namespace {
+
+// A frame as the sequencer makes it: Advance first, then Draw.
+std::vector<uint32_t> DrawFrame(Plasma& plasma, double time) {
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight, 0xDEADBEEF);
+    plasma.Advance(time);
+    plasma.Draw(frame.data(), kScreenWidth);
+    return frame;
+}
+
+TEST(Plasma, CornerShowsPatternEntryZero) {
+    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<uint32_t> frame = DrawFrame(plasma, 0.0);
+    // -120 * sin(-160) - 160 * sin(-120) = 119.229: a mid blue.
+    EXPECT_EQ(frame[0], 119u);
+}
+
+TEST(Plasma, RepeatsEvery255PixelsAndCoversTheFrame) {
+    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<uint32_t> frame = DrawFrame(plasma, 0.0);
+    for (int y = 0; y < kScreenHeight; y++)
+        for (int x = 0; x <= 64; x++)
+            ASSERT_EQ(frame[y * kScreenWidth + x], frame[y * kScreenWidth + x + 255])
+                << "x " << x << " y " << y;
+    // Neighbouring rows differ (the pattern is not one row repeated).
+    EXPECT_NE(std::vector<uint32_t>(frame.begin(), frame.begin() + kScreenWidth),
+              std::vector<uint32_t>(frame.begin() + kScreenWidth, frame.begin() + 2 * kScreenWidth));
+
+    int32_t lowest = 0, highest = 0;
+    for (uint32_t p : frame) {
+        ASSERT_NE(p, 0xDEADBEEFu) << "a pixel was not drawn";
+        int32_t v = (int32_t)p;
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    // Within -274..270; the darkest yellow-white value is on screen.
+    EXPECT_EQ(lowest, -274);
+    EXPECT_LE(highest, 270);
+    EXPECT_GT(highest, 260);
+}
+
+TEST(Plasma, PictureDoesNotChangeOverTime) {
+    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<uint32_t> first = DrawFrame(plasma, 0.0);
+    std::vector<uint32_t> second = DrawFrame(plasma, 1.0 / 70);
+    std::vector<uint32_t> later = DrawFrame(plasma, 100.0);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, later);
+}
+
+TEST(Plasma, ReleasesItsBuffers) {
+    int32_t before = gMemoryManager.BlockCount();
+    Effect* plasma = new Plasma(0, 0, kScreenWidth, kScreenHeight);
+    EXPECT_EQ(gMemoryManager.BlockCount(), before + 2);
+    delete plasma;
+    EXPECT_EQ(gMemoryManager.BlockCount(), before);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Base/System/fx-processor.h"
+#include "effects/catalog.h"
+
+namespace {
+
+TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
+    struct Case {
+        const char* name;
+        int32_t layerType;
+        int32_t priority;  // base priority + the layer type's band
+    };
+    const Case cases[] = {
+        {"WhiteBlend", 2, 22000},
+        {"Plasma", 2, 10050},
+        {"ScreenClearer", 1, 50},
+    };
+    for (const Case& c : cases) {
+        RegistryEntry* entry = gFxProcessor.FindEffect(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_STREQ(entry->name, c.name);
+        EXPECT_EQ(entry->layerType, c.layerType) << c.name;
+        int32_t band = (entry->layerType - 1) * 10000;
+        EXPECT_EQ(BasePriority(c.name) + band, c.priority) << c.name;
+    }
+    EXPECT_EQ(gFxProcessor.FindEffect("WhiteBlend")->creator, static_cast<EffectCreator*>(&gEffectCatalog.whiteBlend));
+    EXPECT_EQ(gFxProcessor.FindEffect("Plasma")->creator, static_cast<EffectCreator*>(&gEffectCatalog.plasma));
+    EXPECT_EQ(gFxProcessor.FindEffect("ScreenClearer")->creator, static_cast<EffectCreator*>(&gEffectCatalog.screenClearer));
+    EXPECT_EQ(gFxProcessor.FindEffect("plasma"), nullptr);  // case matters
+}
+
+TEST(EffectCatalog, CreatorsMakeIndependentEffectsOfTheirKind) {
+    Effect* a = gEffectCatalog.plasma.Create();
+    Effect* b = gEffectCatalog.plasma.Create();
+    EXPECT_NE(a, b);
+    EXPECT_NE(dynamic_cast<Plasma*>(a), nullptr);
+    Effect* clearer = gEffectCatalog.screenClearer.Create();
+    Effect* blend = gEffectCatalog.whiteBlend.Create();
+    EXPECT_NE(dynamic_cast<ScreenClearer*>(clearer), nullptr);
+    EXPECT_NE(dynamic_cast<WhiteBlend*>(blend), nullptr);
+    delete a;
+    delete b;
+    delete clearer;
+    delete blend;
+}
+
+// Started in the opposite of their layer order, the three still run
+// background first and the flash last.
+TEST(EffectCatalog, InstancesRunInLayerOrder) {
+    EXPECT_EQ(gFxProcessor.CreateInstance("WhiteBlend", BasePriority("WhiteBlend"), 3), 3);
+    EXPECT_EQ(gFxProcessor.CreateInstance("Plasma", BasePriority("Plasma"), 2), 2);
+    EXPECT_EQ(gFxProcessor.CreateInstance("ScreenClearer", BasePriority("ScreenClearer"), 1), 1);
+    ASSERT_EQ(gFxProcessor.InstanceCount(), 3);
+    EXPECT_EQ(gFxProcessor.InstanceAt(0)->priority, 50);
+    EXPECT_NE(dynamic_cast<ScreenClearer*>(gFxProcessor.InstanceAt(0)->effect), nullptr);
+    EXPECT_EQ(gFxProcessor.InstanceAt(1)->priority, 10050);
+    EXPECT_NE(dynamic_cast<Plasma*>(gFxProcessor.InstanceAt(1)->effect), nullptr);
+    EXPECT_EQ(gFxProcessor.InstanceAt(2)->priority, 22000);
+    EXPECT_NE(dynamic_cast<WhiteBlend*>(gFxProcessor.InstanceAt(2)->effect), nullptr);
+
+    // One frame: the flash lies over the plasma, which covers the background.
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight, 0);
+    gFxProcessor.AdvanceAll(0.0);
+    gFxProcessor.DrawAll(frame.data(), kScreenWidth);
+    EXPECT_EQ(frame[0], 0x00FDFDFFu);  // 119 (0x77) + 0xFDFDFD, blue saturated
+    gFxProcessor.DeleteAllInstances();
+}
+
+}  // namespace
