@@ -29,17 +29,6 @@ const char kScriptName[] = "velmor.script";
 constexpr int32_t kFrameWidth = 320;
 constexpr int32_t kFrameHeight = 240;
 
-// The file layer opens names relative to the current folder; an absolute path
-// is handed to it in that form.
-std::string RelativeToCurrentFolder(const std::string& path) {
-    fs::path p(path);
-    if (!p.is_absolute()) return path;
-    std::error_code ec;
-    fs::path relative = fs::proximate(p, ec);
-    if (ec || relative.empty()) return path;
-    return relative.string();
-}
-
 // The --press schedule: each entry goes down in the first frame whose script
 // time reaches its time and up in the frame after.
 class PressSchedule {
@@ -90,13 +79,13 @@ std::string RecordedFrameName(const std::string& dir, int64_t index) {
 }
 
 std::string FindArchive(const std::string& given) {
-    if (!given.empty()) return RelativeToCurrentFolder(given);
+    if (!given.empty()) return given;
     std::error_code ec;
     if (fs::is_regular_file(kArchiveName, ec)) return kArchiveName;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path beside = exe.parent_path() / kArchiveName;
-        if (fs::is_regular_file(beside, ec)) return RelativeToCurrentFolder(beside.string());
+        if (fs::is_regular_file(beside, ec)) return beside.string();
     }
     return kArchiveName;
 }

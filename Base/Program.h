@@ -20,8 +20,7 @@ int RunProgram(const ProgramOptions& options);
 // Where the archive is read from. A name the caller gave (--archive) is used
 // as it is; the default name is looked up in the current folder, then beside
 // the executable, and used as it is when in neither (so the file layer's
-// fatal message names it). Paths go to the file layer relative to the current
-// folder.
+// fatal message names it).
 std::string FindArchive(const std::string& given);
 
 // The music fade-out after the last frame: volume 100, 95, ..., 0 (21 steps),

@@ -1,0 +1,145 @@
+// Command-line parsing: good and bad argument lists, and the --press values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/CommandLine.h"
+
+namespace {
+
+ParseResult Parse(std::vector<const char*> args, ProgramOptions* options, std::string* error) {
+    args.insert(args.begin(), "lumora");
+    return ParseCommandLine((int)args.size(), args.data(), options, error);
+}
+
+TEST(CommandLine, NoOptionPlaysTheShowAsDesigned) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({}, &options, &error), ParseResult::Run);
+    EXPECT_FALSE(options.windowed);
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.mute);
+    EXPECT_FALSE(options.bgr);
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.bpp, 32);
+    EXPECT_EQ(options.frames, 0);
+    EXPECT_TRUE(options.recordDir.empty());
+    EXPECT_TRUE(options.archive.empty());
+    EXPECT_TRUE(options.presses.empty());
+}
+
+TEST(CommandLine, EveryOptionIsTaken) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--window", "--scale", "2", "--bpp", "15", "--bgr", "--mute", "--headless",
+                     "--frames=120", "--record", "out", "--archive", "a.bigfile", "--press",
+                     "1.5:space", "--press=0:escape"},
+                    &options, &error),
+              ParseResult::Run)
+        << error;
+    EXPECT_TRUE(options.windowed);
+    EXPECT_EQ(options.scale, 2);
+    EXPECT_EQ(options.bpp, 15);
+    EXPECT_TRUE(options.bgr);
+    EXPECT_TRUE(options.mute);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 120);
+    EXPECT_EQ(options.recordDir, "out");
+    EXPECT_EQ(options.archive, "a.bigfile");
+    ASSERT_EQ(options.presses.size(), 2u);
+    EXPECT_EQ(options.presses[0].time, 1.5);
+    EXPECT_EQ(options.presses[0].code, 57);
+    EXPECT_EQ(options.presses[1].time, 0.0);
+    EXPECT_EQ(options.presses[1].code, 1);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    ProgramOptions options;
+    std::string error;
+    EXPECT_EQ(Parse({"--help"}, &options, &error), ParseResult::Help);
+    EXPECT_EQ(Parse({"--window", "-h"}, &options, &error), ParseResult::Help);
+    EXPECT_EQ(Parse({"--version"}, &options, &error), ParseResult::Version);
+    EXPECT_NE(std::string(UsageText()).find("--press T:KEY"), std::string::npos);
+}
+
+TEST(CommandLine, BadListsAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--fullscreen"},
+        {"-w"},
+        {"window"},
+        {"--scale"},
+        {"--scale", "0"},
+        {"--scale", "9"},
+        {"--scale", "2x"},
+        {"--scale", ""},
+        {"--bpp", "8"},
+        {"--bpp", "17"},
+        {"--bpp", "32.0"},
+        {"--frames", "0"},
+        {"--frames", "-5"},
+        {"--frames", "ten"},
+        {"--frames", "99999999999999999999"},
+        {"--frames"},
+        {"--record"},
+        {"--record", ""},
+        {"--archive"},
+        {"--press", "1:enter"},
+        {"--press", "space"},
+        {"--press"},
+        {"--window=yes"},
+        {"--headless", "--mute", "--bogus"},
+    };
+    for (const auto& args : bad) {
+        ProgramOptions options;
+        std::string error;
+        std::string text;
+        for (const char* a : args) text += std::string(a) + " ";
+        EXPECT_EQ(Parse(args, &options, &error), ParseResult::Error) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(CommandLine, KeyPresses) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double time;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"0:escape", true, 0.0, 1},
+        {"2.25:space", true, 2.25, 57},
+        {"3:SPACE", true, 3.0, 57},
+        {"1:f1", true, 1.0, 59},
+        {"1:F10", true, 1.0, 68},
+        {"1:1", true, 1.0, 2},
+        {"1:9", true, 1.0, 10},
+        {"1:0", true, 1.0, 11},
+        {"10.:5", true, 10.0, 6},
+        {".5:5", true, 0.5, 6},
+        {"1:f0", false, 0, 0},
+        {"1:f11", false, 0, 0},
+        {"1:f01", false, 0, 0},
+        {"1:10", false, 0, 0},
+        {"1:", false, 0, 0},
+        {":space", false, 0, 0},
+        {"-1:space", false, 0, 0},
+        {"1e2:space", false, 0, 0},
+        {"0x10:space", false, 0, 0},
+        {"nan:space", false, 0, 0},
+        {"inf:space", false, 0, 0},
+        {"1:space:2", false, 0, 0},
+        {"1 :space", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KeyPress press{-1, -1};
+        EXPECT_EQ(ParseKeyPress(c.text, &press), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(press.time, c.time) << c.text;
+        EXPECT_EQ(press.code, c.code) << c.text;
+    }
+}
+
+}  // namespace
