@@ -42,4 +42,11 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
+// The display's share of a frame: Present alone, on the same frame buffer.
+void BM_HeadlessPresent(benchmark::State& state) {
+    SetUpShow();
+    for (auto _ : state) gDisplay.Present();
+}
+BENCHMARK(BM_HeadlessPresent)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
