@@ -16,15 +16,21 @@
 #include "Base/System/worker.h"
 #include "effects/catalog.h"
 
-MemoryManager gMemoryManager;          // 1
-AnimationList gAnimationList;          // 2
-ResourceManager gResourceManager;      // 3
-GammaTable gGammaTable(4096);          // 4
-FxProcessor gFxProcessor;              // 5
-TgaLoader gTgaLoader;                  // 6
-Display gDisplay;                      // 7
-Keyboard gKeyboard;                    // 8
-WorkerPool gWorkerPool;                // 9
-EffectCatalog gEffectCatalog;          // 10
-ArchiveList gOpenArchives;             // 11
+// The services are constructed ahead of every ordinary static object of the
+// program (init_priority), in the numbered order, so that a static effect
+// creator in any other file (a test's, for instance) finds the memory manager
+// and the sequencer ready however the linker orders the files.
+#define SERVICE(n) __attribute__((init_priority(200 + (n))))
+
+MemoryManager gMemoryManager SERVICE(1);
+AnimationList gAnimationList SERVICE(2);
+ResourceManager gResourceManager SERVICE(3);
+GammaTable gGammaTable SERVICE(4)(4096);
+FxProcessor gFxProcessor SERVICE(5);
+TgaLoader gTgaLoader SERVICE(6);
+Display gDisplay SERVICE(7);
+Keyboard gKeyboard SERVICE(8);
+WorkerPool gWorkerPool SERVICE(9);
+EffectCatalog gEffectCatalog SERVICE(10);
+ArchiveList gOpenArchives SERVICE(11);
 // 12, the rasterizer's sort buckets, comes with the polygon rasterizer.

@@ -79,3 +79,8 @@ bool WorkerPool::IsBusy(int32_t slot) const {
     if (slot < 0 || slot >= processorCount) return false;
     return slots[slot].job.load() != nullptr || slots[slot].busyTag.load() != 0;
 }
+
+uint32_t WorkerPool::BusyTag(int32_t slot) const {
+    if (slot < 0 || slot >= processorCount) return 0;
+    return slots[slot].busyTag.load();
+}

@@ -45,6 +45,8 @@ public:
     bool Post(int32_t slot, Job* job, uint32_t argument, uint32_t tag);
     // True while the slot holds a posted job or a job runs in it.
     bool IsBusy(int32_t slot) const;
+    // The tag of the job running in the slot; 0 when none runs.
+    uint32_t BusyTag(int32_t slot) const;
     bool Started() const { return threads != nullptr; }
 
 private:

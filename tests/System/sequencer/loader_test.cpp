@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "probe.h"
+
+namespace {
+
+std::vector<int32_t> DeclaredIds(FxProcessor& fx) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < fx.DeclarationCount(); i++) ids.push_back(fx.DeclarationAt(i)->id);
+    return ids;
+}
+
+std::vector<std::string> CommandTexts(ScriptEvent* event) {
+    std::vector<std::string> texts;
+    for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
+        texts.push_back(std::to_string(c->code) + "/" + std::to_string(c->target) + "/" + c->text);
+    return texts;
+}
+
+}  // namespace
+
+TEST(Loader, SectionHeadersIgnoreCaseButNotTrailingSpaces) {
+    FxProcessor fx;
+    fx.LoadScript(ScriptFile(
+        "1 SeqProbeA\n"                 // before any header: ignored
+        "[effects]\n"
+        "2 SeqProbeA\n"
+        "[EFFECTS] \n"                  // trailing space: not a header; ends the section
+        "3 SeqProbeA\n"
+        "[Effects]   // declarations\n" // spaces before a comment go with it
+        "4 SeqProbeA\n").Name());
+    EXPECT_EQ(DeclaredIds(fx), (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(fx.EventCount(), 0);
+    EXPECT_EQ(fx.CurrentEvent(), nullptr);
+}
+
+TEST(Loader, LinesAreCleanedAndNumbersReadLikeStrtol) {
+    FxProcessor fx;
+    fx.LoadScript(ScriptFile(
+        "[EFFECTS]\n"
+        "\t7\tSeqProbeA  and the rest\n"
+        "   // a comment-only line\n"
+        "      \n"
+        "010 SeqProbeB//comment\n"
+        "0x10 SeqProbeB\n"
+        "-3 SeqProbeA\n"
+        "[EVENT]\n"
+        "TIME\n"
+        "0.1\n"
+        "1 7\n"
+        "99   // finish\n"
+        "4\t7 Speed: 3  \n"
+        "5\n"
+        "[event]\n"
+        "TIME   // seconds\n"
+        "2.5\n"
+        "2 7").Name());  // no line end: lost
+    EXPECT_EQ(DeclaredIds(fx), (std::vector<int32_t>{7, 8, 16, -3}));
+    EXPECT_STREQ(fx.DeclarationAt(0)->name, "SeqProbeA");
+    EXPECT_STREQ(fx.DeclarationAt(1)->name, "SeqProbeB");
+
+    ASSERT_EQ(fx.EventCount(), 2);
+    ScriptEvent* first = fx.EventAt(0);
+    EXPECT_EQ(first, fx.CurrentEvent());
+    EXPECT_EQ(first->type, EVENTTYPE_TIME);
+    EXPECT_EQ(first->time, (double)0.1f);  // single precision
+    EXPECT_EQ(CommandTexts(first),
+              (std::vector<std::string>{"1/7/1 7", "99/0/99", "4/7/4 7 Speed: 3  ", "5/0/5"}));
+    EXPECT_EQ(fx.EventAt(1)->time, 2.5);
+    EXPECT_TRUE(fx.EventAt(1)->commands.IsEmpty());
+}
+
+TEST(Loader, SectionsAccumulateInAnyOrder) {
+    FxProcessor fx;
+    fx.LoadScript(ScriptFile(
+        "[EFFECTS]\n1 SeqProbeA\n"
+        "[EVENT]\nTIME\n1\n1 1\n"
+        "[EFFECTS]\n2 SeqProbeB\n"
+        "[EVENT]\nMUSIC\n1 2\n"        // no value line
+        "[EVENT]\nFRAME\n010\n"
+        "[EVENT]\nKEY\n0x20\n"
+        "[EVENT]\n").Name());          // ends right after the header: no event
+    EXPECT_EQ(DeclaredIds(fx), (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(fx.EventCount(), 4);
+    EXPECT_EQ(fx.EventAt(1)->type, EVENTTYPE_MUSIC);
+    EXPECT_EQ(CommandTexts(fx.EventAt(1)), (std::vector<std::string>{"1/2/1 2"}));
+    EXPECT_EQ(fx.EventAt(2)->type, EVENTTYPE_FRAME);
+    EXPECT_EQ(fx.EventAt(2)->value, 8);
+    EXPECT_EQ(fx.EventAt(3)->type, EVENTTYPE_KEY);
+    EXPECT_EQ(fx.EventAt(3)->value, 32);
+}
+
+// A line end of a bare LF takes the character before it with it.
+TEST(Loader, BareLineFeedCutsOneCharacter) {
+    FxProcessor fx;
+    fx.LoadScript(ScriptFile("[EFFECTS]]\n12 SeqProbeAA\n[EFFECTS\n13 SeqProbeA\n", false).Name());
+    EXPECT_EQ(DeclaredIds(fx), (std::vector<int32_t>{12}));
+    EXPECT_STREQ(fx.DeclarationAt(0)->name, "SeqProbeA");
+}
+
+TEST(Loader, LongestLineAndNameAreAccepted) {
+    std::string name(255, 'N');
+    std::string command = "4 1 " + std::string(1018, 'x');  // 1022 characters + CR LF
+    FxProcessor fx;
+    fx.LoadScript(ScriptFile("[EFFECTS]\n1 " + name + "\n[EVENT]\nTIME\n0\n" + command + "\n").Name());
+    EXPECT_EQ(fx.DeclarationAt(0)->name, name);
+    EXPECT_EQ(fx.EventAt(0)->commands.First()->text, command);
+}
+
+// Every fault names the script file and the line, and ends the program.
+TEST(LoaderDeathTest, BadScriptsAreFatal) {
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* message;  // after "<file>, "
+    } cases[] = {
+        {"over-long line", "[EFFECTS]\n1 " + std::string(1021, 'x') + "\n",
+         "line 2: line longer than 1022 characters"},
+        {"over-long unterminated line", "[EFFECTS]\n" + std::string(3000, 'x'),
+         "line 2: line longer than 1022 characters"},
+        {"long name", "[EFFECTS]\n1 " + std::string(256, 'N') + "\n",
+         "line 2: effect name of 256 characters or more"},
+        {"declaration without id", "[EFFECTS]\nSeqProbeA 1\n", "line 2: declaration without an id: SeqProbeA 1"},
+        {"declaration without name", "[EFFECTS]\n5  // name missing\n",
+         "line 2: declaration without an effect name: 5"},
+        {"command without code", "[EVENT]\nTIME\n1\nstart 1\n", "line 4: command without a code: start 1"},
+        {"start without target", "[EVENT]\nTIME\n1\n1\n", "line 4: command 1 without a target id: 1"},
+        {"end without target", "[EVENT]\nTIME\n1\n2 x\n", "line 4: command 2 without a target id: 2 x"},
+        {"parameters without target", "[EVENT]\nTIME\n1\n4\n", "line 4: command 4 without a target id: 4"},
+        {"empty value line", "[EVENT]\nTIME\n\n2\n", "line 3: no number after TIME"},
+        {"unreadable time", "[EVENT]\nTIME\nsoon\n", "line 3: no number after TIME"},
+        {"infinite time", "[EVENT]\nTIME\ninf\n", "line 3: no number after TIME"},
+        {"time at the end", "[EVENT]\nTIME\n", "line 3: no number after TIME"},
+        {"unreadable frame", "[EVENT]\nFRAME\nx\n", "line 3: no number after FRAME"},
+        {"unreadable key", "[EVENT]\nKEY\n\n", "line 3: no number after KEY"},
+    };
+    for (const Case& c : cases) {
+        ScriptFile file(c.script);
+        EXPECT_EXIT(
+            {
+                FxProcessor fx;
+                fx.LoadScript(file.Name());
+            },
+            testing::ExitedWithCode(1), std::string(file.Name()) + ", " + c.message)
+            << c.what;
+    }
+}
+
+TEST(LoaderDeathTest, EventWithoutTypeLineIsFatal) {
+    struct Case {
+        const char* script;
+        const char* found;
+    } cases[] = {
+        {"[EVENT]\n[effects]\n1 SeqProbeA\n", "\\[EFFECTS\\]"},  // upper-cased as a header
+        {"[EVENT]\ntime\n1\n", "time"},                         // type words are upper case
+        {"[EVENT]\nTIME \n1\n", "TIME \n"},                      // nothing else on the line
+    };
+    for (const Case& c : cases) {
+        ScriptFile file(c.script);
+        EXPECT_EXIT(
+            {
+                FxProcessor fx;
+                fx.LoadScript(file.Name());
+            },
+            testing::ExitedWithCode(1),
+            std::string("Nach \\[EVENT\\] kein passendes Kommando gefunden!! Folgendes gefunden: ") + c.found)
+            << c.script;
+    }
+}
+
+TEST(LoaderDeathTest, MissingScriptIsFatal) {
+    EXPECT_EXIT(
+        {
+            FxProcessor fx;
+            fx.LoadScript("no-such-file.script");
+        },
+        testing::ExitedWithCode(1), "no-such-file.script");
+}
