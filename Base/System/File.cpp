@@ -9,6 +9,21 @@ namespace {
 // Names and disk paths share one bound: "./" + name + NUL fits 1024 bytes.
 constexpr size_t kPathSize = 1024;
 constexpr size_t kMaxNameLength = kPathSize - 3;
+
+// Data names are relative to the current directory, folders separated by '\';
+// an absolute path can only come from the program itself (the archive beside
+// the executable) and is used as given. name is at most kMaxNameLength long.
+FILE* OpenOnDisk(const char* name) {
+    char path[kPathSize];
+    size_t length = strlen(name);
+    if (name[0] == '/') {
+        memcpy(path, name, length + 1);
+    } else {
+        memcpy(path, "./", 2);
+        for (size_t i = 0; i <= length; i++) path[2 + i] = name[i] == '\\' ? '/' : name[i];
+    }
+    return fopen(path, "rb");
+}
 }  // namespace
 
 void File::Open(const char* name) {
@@ -35,19 +50,13 @@ void File::Open(const char* name) {
         return;
     }
 
-    // Disk. Data names are relative to the current directory; an absolute path
-    // can only come from the program itself (the archive beside the executable)
-    // and is used exactly as given, since the file system is case-sensitive.
+    // Disk, with the lower-cased name when an archive was asked. The file
+    // system is case-sensitive, so the name as given is tried second: an
+    // archive's own path (reopened for every member) or a data file may have
+    // capitals.
     const char* diskName = askedArchive ? lowered : name;
-    char path[kPathSize];
-    if (name[0] == '/') {
-        diskName = name;
-        memcpy(path, name, length + 1);
-    } else {
-        memcpy(path, "./", 2);
-        for (size_t i = 0; i <= length; i++) path[2 + i] = diskName[i] == '\\' ? '/' : diskName[i];
-    }
-    stream = fopen(path, "rb");
+    stream = OpenOnDisk(diskName);
+    if (!stream && strcmp(diskName, name) != 0) stream = OpenOnDisk(name);
     if (!stream) FatalError("File not found or could not be opened: %s", diskName);
 }
 
