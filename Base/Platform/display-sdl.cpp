@@ -42,9 +42,14 @@ public:
             FatalError("Could not start the video system: %s", SDL_GetError());
         videoStarted = true;
 
+        // Full screen, the window is made desktop-sized from the start: without
+        // a window manager to honour the full-screen request it would otherwise
+        // keep the windowed size while SDL draws for the whole desktop.
+        int32_t windowWidth = width * scale, windowHeight = height * scale;
+        if (fullScreen) DesktopSize(&windowWidth, &windowHeight);
         Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * scale, height * scale, flags);
+                                  windowWidth, windowHeight, flags);
         if (!window) FatalError("Could not create the window: %s", SDL_GetError());
         gBoxParent = window;
         SetFatalErrorBox(ShowFatalErrorBox);
@@ -181,13 +186,30 @@ private:
         queue[queued++] = KeyEvent{code, pressed};
     }
 
+    // The desktop's size in pixels; the windowed size when it cannot be read.
+    void DesktopSize(int32_t* w, int32_t* h) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            *w = mode.w;
+            *h = mode.h;
+        }
+    }
+
+    void SizeWindow(int32_t w, int32_t h) {
+        SDL_SetWindowSize(window, w, h);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
     void ToggleFullScreen() {
         fullScreen = !fullScreen;
+        int32_t windowWidth = width * scale, windowHeight = height * scale;
+        if (fullScreen) DesktopSize(&windowWidth, &windowHeight);
+        // Size first when entering full screen (as at creation, so that it also
+        // covers the desktop without a window manager); SDL ignores a size set
+        // while full screen, so leaving it sizes afterwards.
+        if (fullScreen) SizeWindow(windowWidth, windowHeight);
         SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!fullScreen) {
-            SDL_SetWindowSize(window, width * scale, height * scale);
-            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+        if (!fullScreen) SizeWindow(windowWidth, windowHeight);
         SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
         active = true;
     }
