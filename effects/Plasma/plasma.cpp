@@ -26,15 +26,23 @@ Plasma::~Plasma() {
 void Plasma::Advance(double time) {
     int32_t centreX = (right - left) / 2;
     int32_t centreY = (bottom - top) / 2;
+    // The sine of every column's and every row's offset, in extended
+    // precision: the same values the formula takes per entry, computed 512
+    // times instead of 2 x 65536.
+    long double sinA[kPatternSize];
+    long double sinB[kPatternSize];
+    for (int32_t k = 0; k < kPatternSize; k++) {
+        sinA[k] = sinl((long double)(k - centreX));
+        sinB[k] = sinl((long double)(k - centreY));
+    }
     for (int32_t j = 0; j < kPatternSize; j++) {
         long double b = j - centreY;
-        long double sinB = sinl(b);
         int32_t* row = pattern + j * kPatternSize;
         for (int32_t i = 0; i < kPatternSize; i++) {
             long double a = i - centreX;
-            // Extended precision throughout; lrintl rounds to nearest, ties to
-            // even (the default rounding mode).
-            row[i] = (int32_t)lrintl(b * sinl(a) + a * sinB);
+            // b * sin(a) + a * sin(b), summed in extended precision; lrintl
+            // rounds to nearest, ties to even (the default rounding mode).
+            row[i] = (int32_t)lrintl(b * sinA[i] + a * sinB[j]);
         }
     }
 }
