@@ -46,7 +46,7 @@ std::string MemberName(const fs::path& base, const fs::path& file) {
 // Adds the file at base/argument, or every regular file below it when it is a
 // directory (in name order, so archives come out the same on every run).
 void Collect(const fs::path& base, const std::string& argument, std::vector<Input>& inputs) {
-    fs::path path = argument.empty() ? fs::path() : base / argument;
+    fs::path path = argument.empty() ? fs::path() : (base / argument).lexically_normal();
     std::error_code error;
     fs::file_status status = fs::status(path, error);
     if (argument.empty() || !fs::exists(status)) Fail("%s: no such file or directory", path.c_str());
