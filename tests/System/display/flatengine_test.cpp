@@ -65,6 +65,13 @@ TEST(FlatTexture, FrameSizedTexture) {
     EXPECT_EQ(gMemoryManager.BlockCount(), before);
 }
 
+// A size the allocator's 32-bit count cannot hold must not wrap into a small
+// block that every row walk would overrun.
+TEST(FlatTexture, ImpossibleSizeIsFatal) {
+    EXPECT_EXIT(FlatTexture(65536, 65536, 2), testing::ExitedWithCode(1), "Texture size 65536 x 65536");
+    EXPECT_EXIT(FlatTexture(-1, 240, 2), testing::ExitedWithCode(1), "Texture size -1 x 240");
+}
+
 TEST(FlatRenderer, RegistersWithTheDisplayForItsLifetime) {
     FlatRenderer* renderer = new FlatRenderer();
     EXPECT_EQ(gDisplay.Renderer(), renderer);
