@@ -1,0 +1,144 @@
+// The built program playing small shows headless: the recorded frames must
+// show the effects' pixels at the frames the sequencer's timing gives.
+// Frame k (0-based) is advanced with script time k / 70.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "effects/Plasma/plasma.h"
+#include "tests/e2e/show_run.h"
+
+namespace {
+
+const char kLumoraArchive[] = LUMORA_BINARY_DIR "/velmorquenta.bigfile";
+
+// Expected colour of a frame.
+struct FrameColour {
+    int32_t frame;
+    uint32_t colour;  // 0x00RRGGBB
+};
+
+void ExpectFrames(const ShowRun& run, const std::vector<FrameColour>& expected) {
+    for (const FrameColour& e : expected)
+        EXPECT_TRUE(run.Frame(e.frame).IsFilledWith(e.colour))
+            << "frame " << e.frame << " should be " << std::hex << e.colour << ", pixel (0,0) is "
+            << run.Frame(e.frame).At(0, 0);
+}
+
+// The first event is due at 1.0 s, which frame 70 reads exactly; a finish
+// command with no delay runs one frame later (one event per frame), and the
+// run ends after the frame that follows it.
+TEST(Show, EventAtOneSecondRunsInFrame70AndFinishEndsAfterTheNextFrame) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n"
+        "[EVENT]\r\nTIME\r\n1.0\r\n1 1\r\n4 1 Color: 16711680\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n99\r\n");
+    ASSERT_EQ(run.Run("--frames 1000"), 0) << run.errors;
+    EXPECT_EQ(run.FrameCount(), 73);  // finish in frame 71, frame 72 is the last
+    ExpectFrames(run, {{0, 0x000000}, {69, 0x000000}, {70, 0xFF0000}, {72, 0xFF0000}});
+}
+
+// Each delay counts from the frame time at which the previous event ran, not
+// from when it was due: lateness adds up.
+TEST(Show, DelaysCountFromTheFrameThatRanThePreviousEvent) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n"
+        // Due 0.93 s; runs in frame 66 (0.9429 s).
+        "[EVENT]\r\nTIME\r\n0.93\r\n1 1\r\n4 1 Color: 255\r\n"
+        // Due 0.9429 + 0.305 = 1.2479 s: frame 88 (from the due time 0.93 it
+        // would have been frame 87).
+        "[EVENT]\r\nTIME\r\n0.305\r\n4 1 Color: 65280\r\n"
+        // No delay: still the next frame, 89.
+        "[EVENT]\r\nTIME\r\n0\r\n4 1 Color: 16711680\r\n"
+        // Due 1.2714 + 0.12 = 1.3914 s: frame 98; the run ends after frame 99.
+        "[EVENT]\r\nTIME\r\n0.12\r\n99\r\n");
+    ASSERT_EQ(run.Run("--frames 1000"), 0) << run.errors;
+    EXPECT_EQ(run.FrameCount(), 100);
+    ExpectFrames(run, {{65, 0x000000},
+                       {66, 0x0000FF},
+                       {87, 0x0000FF},
+                       {88, 0x00FF00},
+                       {89, 0xFF0000},
+                       {99, 0xFF0000}});
+}
+
+// Plasma over a blue background: the frames show exactly the effect's own
+// pattern (the recording drops the top byte), the same in every frame.
+TEST(Show, PlasmaCoversTheBackgroundWithItsStillPattern) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n2 Plasma\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 255\r\n1 2\r\n"
+        "[EVENT]\r\nTIME\r\n0.05\r\n99\r\n");
+    ASSERT_EQ(run.Run("--frames 100"), 0) << run.errors;
+    ASSERT_EQ(run.FrameCount(), 6);
+
+    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<uint32_t> expected(kScreenWidth * kScreenHeight);
+    plasma.Advance(0.0);
+    plasma.Draw(expected.data(), kScreenWidth);
+
+    Picture first = run.Frame(0);
+    ASSERT_EQ(first.width, kScreenWidth);
+    ASSERT_EQ(first.height, kScreenHeight);
+    EXPECT_EQ(first.At(0, 0), 119u);  // a mid blue
+    for (int32_t y = 0; y < kScreenHeight; y++) {
+        for (int32_t x = 0; x < kScreenWidth; x++)
+            ASSERT_EQ(first.At(x, y), expected[y * kScreenWidth + x] & 0x00FFFFFF) << x << "," << y;
+        for (int32_t x = 0; x <= 64; x++) ASSERT_EQ(first.At(x, y), first.At(x + 255, y)) << x << "," << y;
+    }
+    for (int32_t k = 1; k < 6; k++) EXPECT_EQ(run.Frame(k).rgb, first.rgb) << "frame " << k;
+}
+
+// A WhiteBlend started at 0.21 s (frame 15) over a background of (250, 10, 0):
+// it adds 253, 251, ... per channel with saturation, and nothing from its
+// 128th frame (frame 142) on.
+TEST(Show, WhiteBlendFadesOneStepPerFrame) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n2 WhiteBlend\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 16386560\r\n"
+        "[EVENT]\r\nTIME\r\n0.21\r\n1 2\r\n");
+    ASSERT_EQ(run.Run("--frames 145"), 0) << run.errors;
+    ASSERT_EQ(run.FrameCount(), 145);
+    std::vector<FrameColour> expected = {{14, 0xFA0A00}, {15, 0xFFFFFD}};
+    for (int32_t i = 0; i <= 129; i++) {
+        uint32_t grey = i < 127 ? (uint32_t)(253 - 2 * i) : 0;
+        uint32_t red = std::min(255u, 250 + grey), green = std::min(255u, 10 + grey);
+        expected.push_back({15 + i, red << 16 | green << 8 | grey});
+    }
+    EXPECT_EQ(expected.back().colour, 0xFA0A00u);
+    ExpectFrames(run, expected);
+}
+
+// Escape pressed at 0.5 s (frame 35) and let go in the next frame: that frame
+// is still drawn and recorded, then the run ends.
+TEST(Show, LettingGoOfEscapeEndsTheRunAfterThatFrame) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 16711680\r\n");
+    ASSERT_EQ(run.Run("--frames 1000 --press 0.5:escape"), 0) << run.errors;
+    EXPECT_EQ(run.FrameCount(), 37);
+    ExpectFrames(run, {{36, 0xFF0000}});
+}
+
+// The real show from the build's archive, twice: the same bytes in every
+// recorded frame. The first 290 frames hold the background, a flash and the
+// plasma's entrance with its flash.
+TEST(Show, TwoRunsOfTheShowAreBitIdentical) {
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& frames : runs) {
+        ShowRun run;
+        ASSERT_EQ(run.Run("--frames 290", kLumoraArchive), 0) << run.errors;
+        ASSERT_EQ(run.FrameCount(), 290);
+        for (int32_t k = 0; k < 290; k++) frames.push_back(run.FrameBytes(k));
+        // Something happens: the flash and the plasma change the picture.
+        EXPECT_NE(run.Frame(0).At(0, 0), run.Frame(289).At(0, 0));
+    }
+    for (int32_t k = 0; k < 290; k++) ASSERT_EQ(runs[0][k], runs[1][k]) << "frame " << k;
+}
+
+}  // namespace
