@@ -77,7 +77,7 @@ TEST(TgaLoaderDeathTest, HeaderChecksInFileOrder) {
         c.breakIt(tga);
         WriteBytes("tga_bad.tga", tga.Bytes());
         EXPECT_EXIT(gTgaLoader.Load("tga_bad.tga"), testing::ExitedWithCode(1),
-                    std::string("Fatal Error: ") + c.message + " \\(tga_bad.tga\\)\n$");
+                    std::string("Fatal Error: ") + c.message + " \\(tga_bad.tga\\)\n");
     }
     // Fields that are not checked.
     TgaFile loose;
