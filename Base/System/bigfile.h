@@ -11,6 +11,8 @@
 class Bigfile {
 public:
     Bigfile() = default;
+    // Closes an archive still open, so the list never points at a dead object.
+    ~Bigfile() { Close(); }
     Bigfile(const Bigfile&) = delete;
     Bigfile& operator=(const Bigfile&) = delete;
 

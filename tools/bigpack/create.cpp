@@ -151,6 +151,12 @@ int CreateArchive(const std::vector<std::string>& arguments) {
     }
     if (!anyPath) Fail("create needs at least one path to pack");
 
+    // An earlier archive of the same name below a packed directory is not data.
+    std::erase_if(inputs, [&](const Input& input) {
+        std::error_code error;
+        return fs::equivalent(input.path, archive, error);
+    });
+
     std::map<std::string, fs::path> seen;
     for (const Input& input : inputs) {
         if (input.name.size() >= kBigfileNameSize)
@@ -221,7 +227,8 @@ int CreateArchive(const std::vector<std::string>& arguments) {
         remove(temporary.c_str());
         Fail("%s: cannot replace: %s", archive.c_str(), strerror(errno));
     }
-    printf("%s: %zu members, %llu bytes stored in %llu\n", archive.c_str(), entries.size(),
+    printf("%s: %zu member%s, %llu bytes stored in %llu\n", archive.c_str(), entries.size(),
+           entries.size() == 1 ? "" : "s",
            (unsigned long long)unpackedTotal, (unsigned long long)total);
     return 0;
 }
