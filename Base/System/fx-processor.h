@@ -101,8 +101,9 @@ public:
     // the script stay in the deferred list until the teardown.
     void DeleteAllInstances();
 
-    // Read-only views, for tests and diagnostics. Indexes count from 0; a
-    // index past the end gives null.
+    // Read-only views, for tests and diagnostics. Indexes count from 0; an
+    // index past the end gives null. They walk the lists, so an effect must
+    // not call them from inside its Draw, Advance or SetParameters.
     int32_t DeclarationCount();
     EffectDeclaration* DeclarationAt(int32_t index);
     int32_t EventCount();

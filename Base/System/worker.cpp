@@ -44,14 +44,21 @@ WorkerPool::~WorkerPool() {
     if (threads) {
         // From the last slot to the first: let a posted or running job finish,
         // then stop the worker and wake it.
+        // A job that ends the program runs this teardown on its own worker:
+        // that worker is neither waited for nor joined (it never returns).
+        std::thread::id self = std::this_thread::get_id();
         for (int32_t i = processorCount - 1; i >= 0; i--) {
             WorkerSlot& slot = slots[i];
-            while (slot.job.load() || slot.busyTag.load()) std::this_thread::yield();
+            if (threads[i].get_id() != self)
+                while (slot.job.load() || slot.busyTag.load()) std::this_thread::yield();
             slot.stop.store(true);
             slot.wake.fetch_add(1);
             slot.wake.notify_one();
         }
-        for (int32_t i = 0; i < processorCount; i++) threads[i].join();
+        for (int32_t i = 0; i < processorCount; i++) {
+            if (threads[i].get_id() == self) threads[i].detach();
+            else threads[i].join();
+        }
         delete[] threads;
     }
     delete[] slots;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Base/System/utils.h"
 #include "Base/System/worker.h"
 
 namespace {
@@ -79,4 +80,23 @@ TEST(WorkerPool, IdlePoolTearsDownAfterAPost) {
         ASSERT_TRUE(pool.Post(3, &job, 1, 1));
     }  // three workers never had a job; all must end
     EXPECT_EQ(job.runs.load(), 1);
+}
+
+namespace {
+class FailingJob : public Job {
+public:
+    void Run(uint32_t) override { FatalError("job %d failed", 7); }
+};
+}  // namespace
+
+// A fatal error inside a job runs the static teardown on that job's worker:
+// the pool must not wait for that worker to finish.
+TEST(WorkerPoolDeathTest, FatalErrorInAJobEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            static FailingJob job;
+            gWorkerPool.Post(0, &job, 0, 1);
+            for (;;) std::this_thread::yield();
+        },
+        testing::ExitedWithCode(1), "job 7 failed");
 }
