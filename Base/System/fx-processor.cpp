@@ -182,11 +182,12 @@ void FxProcessor::LoadScript(const char* fileName) {
             events.Append(filling);
             // The type line must be exactly one of these words; the value line
             // is the very next physical line, even when it is empty.
-            if (strcmp(line, "TIME") == 0) filling->type = EVENTTYPE_TIME;
-            else if (strcmp(line, "FRAME") == 0) filling->type = EVENTTYPE_FRAME;
-            else if (strcmp(line, "KEY") == 0) filling->type = EVENTTYPE_KEY;
-            else if (strcmp(line, "MUSIC") == 0) filling->type = EVENTTYPE_MUSIC;
-            else FatalError("Nach [EVENT] kein passendes Kommando gefunden!! Folgendes gefunden: %s", line);
+            static const char* const kTypeNames[] = {"FRAME", "TIME", "KEY", "MUSIC"};  // by EventType
+            int32_t type = 0;
+            while (type < 4 && strcmp(line, kTypeNames[type]) != 0) type++;
+            if (type == 4)
+                FatalError("Nach [EVENT] kein passendes Kommando gefunden!! Folgendes gefunden: %s", line);
+            filling->type = type;
 
             if (filling->type != EVENTTYPE_MUSIC) {
                 bool read = ReadLine(file, line);
@@ -201,8 +202,7 @@ void FxProcessor::LoadScript(const char* fileName) {
                     ok = ReadInteger(&cursor, &filling->value);
                 }
                 if (!ok)
-                    FatalError("%s, line %d: no number after %s", scriptName, lineNumber,
-                               filling->type == EVENTTYPE_TIME ? "TIME" : filling->type == EVENTTYPE_FRAME ? "FRAME" : "KEY");
+                    FatalError("%s, line %d: no number after %s", scriptName, lineNumber, kTypeNames[type]);
             }
             state = COMMANDS;
             break;
