@@ -31,7 +31,8 @@ constexpr uint32_t kBigfileKeySize = 8;
 
 // The scrambling key: a build setting (CMake cache variable LUMORA_BIGFILE_KEY).
 // It only obscures the data; it is no secret.
-inline constexpr unsigned char kBigfileKey[kBigfileKeySize] = {LUMORA_BIGFILE_KEY};
+inline constexpr unsigned char kBigfileKey[] = {LUMORA_BIGFILE_KEY};
+static_assert(sizeof(kBigfileKey) == kBigfileKeySize, "LUMORA_BIGFILE_KEY must hold eight byte values");
 
 // One directory entry, identical on disk (after unscrambling or unpacking) and
 // in memory.
