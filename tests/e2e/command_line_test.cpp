@@ -93,6 +93,13 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // A copy of the program in folder/bin, where no archive lies beside it.
+    std::string CopyProgram() {
+        fs::create_directories(folder / "bin");
+        fs::copy_file(kLumora, folder / "bin" / "lumora", fs::copy_options::overwrite_existing);
+        return (folder / "bin" / "lumora").string();
+    }
+
     std::set<std::string> Recorded(const std::string& dir = "rec") {
         std::set<std::string> names;
         if (!fs::is_directory(folder / dir)) return names;
@@ -177,7 +184,8 @@ TEST_F(CommandLineRun, ARefusedModuleEndsQuietlyWithZero) {
 }
 
 TEST_F(CommandLineRun, AMissingArchiveIsFatalAndNamed) {
-    EXPECT_EQ(Run("--headless --frames 1"), 1);
+    // Neither here nor beside the program.
+    EXPECT_EQ(Run("--headless --frames 1", CopyProgram()), 1);
     EXPECT_NE(err.find("velmorquenta.bigfile"), std::string::npos) << err;
     EXPECT_EQ(Run("--headless --frames 1 --archive other.bigfile"), 1);
     EXPECT_NE(err.find("other.bigfile"), std::string::npos) << err;
@@ -185,10 +193,9 @@ TEST_F(CommandLineRun, AMissingArchiveIsFatalAndNamed) {
 
 TEST_F(CommandLineRun, TheArchiveIsFoundBesideTheProgram) {
     WriteShow(kEndlessScript);
-    fs::create_directories(folder / "bin");
-    fs::copy_file(kLumora, folder / "bin" / "lumora");
+    std::string program = CopyProgram();
     fs::rename(folder / "velmorquenta.bigfile", folder / "bin" / "velmorquenta.bigfile");
-    EXPECT_EQ(Run("--headless --frames 1", (folder / "bin" / "lumora").string()), 0) << err;
+    EXPECT_EQ(Run("--headless --frames 1", program), 0) << err;
 }
 
 TEST_F(CommandLineRun, AnArchiveNamedOnTheCommandLineIsUsed) {
