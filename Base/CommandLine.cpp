@@ -26,11 +26,13 @@ const char kUsage[] =
     "  --press T:KEY     press KEY in the first frame at script time >= T seconds and\n"
     "                    let it go in the next frame; KEY: escape, space, f1..f10, 0..9;\n"
     "                    may be given several times\n"
-    "  --archive FILE    read the data from FILE instead of velmorquenta.bigfile\n"
-    "                    (looked up in the current folder, then beside the program)\n"
+    "  --archive FILE    read the data from FILE; by default velmorquenta.bigfile,\n"
+    "                    looked up in the current folder, then beside the program\n"
     "  --version         print the version and exit\n"
     "  --help            print this text and exit\n"
     "\n"
+    "Keys: letting go of escape (or closing the window) ends the show; space moves\n"
+    "some effects on.\n"
     "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line.\n";
 
 // A whole decimal integer in [low, high].
@@ -44,9 +46,9 @@ bool ParseInteger(const char* text, int64_t low, int64_t high, int64_t* value) {
     return true;
 }
 
-bool Fail(std::string* error, const std::string& text) {
+ParseResult Fail(std::string* error, const std::string& text) {
     *error = text;
-    return false;
+    return ParseResult::Error;
 }
 
 }  // namespace
@@ -136,53 +138,38 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
         } else if (arg == "--scale") {
             int64_t n;
             if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 1, 8, &n)) {
-                Fail(error, "--scale takes a whole number from 1 to 8, not '" + std::string(value) + "'");
-                return ParseResult::Error;
-            }
+            if (!ParseInteger(value, 1, 8, &n))
+                return Fail(error, "--scale takes a whole number from 1 to 8, not '" + std::string(value) + "'");
             options->scale = (int32_t)n;
         } else if (arg == "--bpp") {
             int64_t n;
             if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 15, 32, &n) || (n != 32 && n != 24 && n != 16 && n != 15)) {
-                Fail(error, "--bpp takes 32, 24, 16 or 15, not '" + std::string(value) + "'");
-                return ParseResult::Error;
-            }
+            if (!ParseInteger(value, 15, 32, &n) || (n != 32 && n != 24 && n != 16 && n != 15))
+                return Fail(error, "--bpp takes 32, 24, 16 or 15, not '" + std::string(value) + "'");
             options->bpp = (int32_t)n;
         } else if (arg == "--frames") {
             int64_t n;
             if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 1, INT64_MAX, &n)) {
-                Fail(error, "--frames takes a whole number of at least 1, not '" + std::string(value) + "'");
-                return ParseResult::Error;
-            }
+            if (!ParseInteger(value, 1, INT64_MAX, &n))
+                return Fail(error, "--frames takes a whole number of at least 1, not '" + std::string(value) + "'");
             options->frames = n;
         } else if (arg == "--record") {
             if (!needValue()) return ParseResult::Error;
-            if (!*value) {
-                Fail(error, "--record needs a folder name");
-                return ParseResult::Error;
-            }
+            if (!*value) return Fail(error, "--record needs a folder name");
             options->recordDir = value;
         } else if (arg == "--archive") {
             if (!needValue()) return ParseResult::Error;
-            if (!*value) {
-                Fail(error, "--archive needs a file name");
-                return ParseResult::Error;
-            }
+            if (!*value) return Fail(error, "--archive needs a file name");
             options->archive = value;
         } else if (arg == "--press") {
             KeyPress press;
             if (!needValue()) return ParseResult::Error;
-            if (!ParseKeyPress(value, &press)) {
-                Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f10 or 0..9), not '" +
-                                std::string(value) + "'");
-                return ParseResult::Error;
-            }
+            if (!ParseKeyPress(value, &press))
+                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f10 or 0..9), not '" +
+                                       std::string(value) + "'");
             options->presses.push_back(press);
         } else {
-            *error = "unknown option '" + std::string(argv[i]) + "'";
-            return ParseResult::Error;
+            return Fail(error, "unknown option '" + std::string(argv[i]) + "'");
         }
     }
     return ParseResult::Run;
