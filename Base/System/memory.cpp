@@ -5,6 +5,11 @@
 
 #include "Base/System/utils.h"
 
+// The block starts this far into its allocation: malloc's 16-byte alignment is
+// kept for the caller (list nodes and records hold pointers and doubles), and
+// the four bytes right before the block are zero like the four after it.
+static constexpr size_t kHeader = 16;
+
 MemoryManager::MemoryManager() {
     first = static_cast<Block*>(malloc(sizeof(Block)));
     if (!first) FatalError("Kein Speicher für 'first' in InitMemory!");
@@ -15,14 +20,15 @@ MemoryManager::~MemoryManager() {}
 
 void* MemoryManager::Alloc(int32_t size, const char* file, int32_t line) {
     // A negative size is a caller's fault that would wrap to a huge request.
-    unsigned char* raw = size < 0 ? nullptr : static_cast<unsigned char*>(malloc((size_t)size + 8));
+    unsigned char* raw =
+        size < 0 ? nullptr : static_cast<unsigned char*>(malloc(kHeader + (size_t)size + 4));
     Block* block = raw ? static_cast<Block*>(malloc(sizeof(Block))) : nullptr;
     if (!raw || !block) {
         free(raw);
         FatalError("Nicht genügend Speicher vorhanden!!!!! (Heap groß genug?)");
     }
-    memset(raw, 0, 4);
-    memset(raw + 4 + size, 0, 4);
+    memset(raw, 0, kHeader);
+    memset(raw + kHeader + size, 0, 4);
 
     block->size = size;
     block->raw = raw;
@@ -32,7 +38,7 @@ void* MemoryManager::Alloc(int32_t size, const char* file, int32_t line) {
     Block* last = first;
     while (last->next) last = last->next;
     last->next = block;
-    return raw + 4;
+    return raw + kHeader;
 }
 
 void MemoryManager::Free(void* pointer, const char* file, int32_t line) {
@@ -42,7 +48,7 @@ void MemoryManager::Free(void* pointer, const char* file, int32_t line) {
     }
     for (Block* prev = first; prev->next; prev = prev->next) {
         Block* block = prev->next;
-        if (block->raw + 4 != pointer) continue;
+        if (block->raw + kHeader != pointer) continue;
         prev->next = block->next;
         free(block->raw);
         free(block);
@@ -59,6 +65,6 @@ int32_t MemoryManager::BlockCount() const {
 
 bool MemoryManager::Holds(const void* pointer) const {
     for (Block* block = first->next; block; block = block->next)
-        if (block->raw + 4 == pointer) return true;
+        if (block->raw + kHeader == pointer) return true;
     return false;
 }

@@ -10,9 +10,10 @@ public:
     MemoryManager();
     ~MemoryManager();  // does nothing: live blocks stay until the process ends
 
-    // Returns size bytes, not cleared. The underlying allocation is
-    // [4 zero bytes][size bytes][4 zero bytes], so every block is followed by
-    // four zero bytes: a block holding a text file's bytes reads as a C string.
+    // Returns size bytes, 16-byte aligned, not cleared. The underlying
+    // allocation is [16 zero bytes][size bytes][4 zero bytes], so every block is
+    // followed by four zero bytes: a block holding a text file's bytes reads as
+    // a C string.
     void* Alloc(int32_t size, const char* file, int32_t line);
 
     // Releases a block handed out by Alloc. Null, or a pointer that is not the

@@ -25,8 +25,11 @@ TEST(ShowScript, EveryLineEndsWithCrLf) {
     // The loader drops a last line without a line end and cuts the character
     // before a bare LF.
     EXPECT_EQ(text.back(), '\n');
-    for (size_t i = 0; i < text.size(); i++)
-        if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+    }
 }
 
 TEST(ShowScript, LoadsAndPlaysToItsFinish) {
@@ -48,7 +51,9 @@ TEST(ShowScript, LoadsAndPlaysToItsFinish) {
             EXPECT_TRUE(c->code == COMMAND_START || c->code == COMMAND_END ||
                         c->code == COMMAND_SETPARAMETERS || c->code == COMMAND_FINISH)
                 << c->text;
-            if (c->code != COMMAND_FINISH) EXPECT_EQ(ids.count(c->target), 1u) << c->text;
+            if (c->code != COMMAND_FINISH) {
+                EXPECT_EQ(ids.count(c->target), 1u) << c->text;
+            }
         }
     }
 

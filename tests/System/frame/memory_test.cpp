@@ -20,6 +20,7 @@ TEST(MemoryManager, BlocksAreFramedByZeroWords) {
     for (int32_t size : {0, 1, 3, 100}) {
         unsigned char* block = static_cast<unsigned char*>(gMemoryManager.Alloc(size, "test", 1));
         ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << size;
         EXPECT_EQ(WordAt(block - 4), 0u) << size;
         EXPECT_EQ(WordAt(block + size), 0u) << size;
         memset(block, 0xFF, size);
