@@ -20,32 +20,26 @@ void DebugMessage(const char* message, const char* file, int line);
 using FatalErrorBox = void (*)(const char* title, const char* message);
 void SetFatalErrorBox(FatalErrorBox box);
 
-// A singly linked list of item pointers (not owned) with a sentinel node and one
-// shared iteration cursor. The sentinel comes from the memory manager, element
-// nodes from the process heap. A null item ends every walk, so items are never
-// null. Only one walk of a list may run at a time:
+// The walk shared by List and SortedList: a singly linked chain of item
+// pointers (not owned) behind a sentinel node, with one shared iteration
+// cursor. The sentinel comes from the memory manager, element nodes from the
+// process heap. A null item ends every walk, so items are never null. Only one
+// walk of a list may run at a time:
 //     for (T* item = list.First(); item; item = list.Next()) ...
-template <class T>
-class List {
+template <class T, class Node>
+class ListChain {
 public:
-    List() {
+    ListChain() {
         head = static_cast<Node*>(gMemoryManager.Alloc(sizeof(Node), "Base\\System\\utils", __LINE__));
-        head->item = nullptr;
-        head->next = nullptr;
+        *head = Node{};
         cursor = head;
     }
-    ~List() {
+    ~ListChain() {
         Clear();
         gMemoryManager.Free(head, "Base\\System\\utils", __LINE__);
     }
-    List(const List&) = delete;
-    List& operator=(const List&) = delete;
-
-    void Append(T* item) {
-        Node* last = head;
-        while (last->next) last = last->next;
-        last->next = new Node{item, nullptr};
-    }
+    ListChain(const ListChain&) = delete;
+    ListChain& operator=(const ListChain&) = delete;
 
     // Unlinks the node holding item. A cursor standing on it moves to the node
     // before, so a walk that removes its current item goes on correctly.
@@ -83,81 +77,44 @@ public:
     }
     bool IsEmpty() const { return head->next == nullptr; }
 
-private:
-    struct Node {
-        T* item;
-        Node* next;
-    };
+protected:
     Node* head;
     Node* cursor;
 };
 
-// Like List, but every node carries a key and the list stays in ascending key
-// order. A new node goes before the first node whose key is greater than or
-// equal to its own: among equal keys the newest comes first.
 template <class T>
-class SortedList {
+struct ListNode {
+    T* item = nullptr;
+    ListNode* next = nullptr;
+};
+
+template <class T>
+struct SortedListNode {
+    T* item = nullptr;
+    int32_t key = 0;
+    SortedListNode* next = nullptr;
+};
+
+// A list in the order items were appended.
+template <class T>
+class List : public ListChain<T, ListNode<T>> {
 public:
-    SortedList() {
-        head = static_cast<Node*>(gMemoryManager.Alloc(sizeof(Node), "Base\\System\\utils", __LINE__));
-        head->item = nullptr;
-        head->key = 0;
-        head->next = nullptr;
-        cursor = head;
+    void Append(T* item) {
+        ListNode<T>* last = this->head;
+        while (last->next) last = last->next;
+        last->next = new ListNode<T>{item, nullptr};
     }
-    ~SortedList() {
-        Clear();
-        gMemoryManager.Free(head, "Base\\System\\utils", __LINE__);
-    }
-    SortedList(const SortedList&) = delete;
-    SortedList& operator=(const SortedList&) = delete;
+};
 
+// A list in ascending key order. A new node goes before the first node whose
+// key is greater than or equal to its own: among equal keys the newest comes
+// first.
+template <class T>
+class SortedList : public ListChain<T, SortedListNode<T>> {
+public:
     void Insert(T* item, int32_t key) {
-        Node* prev = head;
+        SortedListNode<T>* prev = this->head;
         while (prev->next && prev->next->key < key) prev = prev->next;
-        prev->next = new Node{item, key, prev->next};
+        prev->next = new SortedListNode<T>{item, key, prev->next};
     }
-
-    void Remove(T* item) {
-        for (Node* prev = head; prev->next; prev = prev->next) {
-            Node* node = prev->next;
-            if (node->item != item) continue;
-            prev->next = node->next;
-            if (cursor == node) cursor = prev;
-            delete node;
-            return;
-        }
-    }
-
-    void Clear() {
-        Node* node = head->next;
-        while (node) {
-            Node* next = node->next;
-            delete node;
-            node = next;
-        }
-        head->next = nullptr;
-        cursor = head;
-    }
-
-    T* First() {
-        cursor = head;
-        return Next();
-    }
-    T* Next() {
-        Node* node = cursor->next;
-        if (!node) return nullptr;
-        cursor = node;
-        return node->item;
-    }
-    bool IsEmpty() const { return head->next == nullptr; }
-
-private:
-    struct Node {
-        T* item;
-        int32_t key;
-        Node* next;
-    };
-    Node* head;
-    Node* cursor;
 };
