@@ -1,5 +1,7 @@
 #include "Base/System/FlatEngine/flattexture.h"
 
+#include <cstring>
+
 #include "Base/System/memory.h"
 #include "Base/System/utils.h"
 
@@ -15,6 +17,10 @@ FlatTexture::FlatTexture(int32_t width, int32_t height, int32_t kind)
     if (width < 0 || height < 0 || bytes > INT32_MAX)
         FatalError("Texture size %d x %d is not possible", width, height);
     pixels = static_cast<uint32_t*>(gMemoryManager.Alloc((int32_t)bytes, kSource, __LINE__));
+    // Cleared to black: the frame buffer is one of these, and a frame drawn
+    // before any effect runs must show black, the same on every run, not
+    // whatever the heap held.
+    memset(pixels, 0, (size_t)bytes);
 }
 
 FlatTexture::~FlatTexture() { gMemoryManager.Free(pixels, kSource, __LINE__); }

@@ -13,7 +13,7 @@ struct TextureCorner {
 
 class FlatTexture {
 public:
-    // width x height pixels, not cleared; the pixels belong to the texture.
+    // width x height pixels, cleared to 0; the pixels belong to the texture.
     FlatTexture(int32_t width, int32_t height, int32_t kind);
     virtual ~FlatTexture();
     FlatTexture(const FlatTexture&) = delete;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/FlatEngine/flattexture.h"
 #include "Base/System/FlatEngine/mempool.h"
@@ -63,6 +65,18 @@ TEST(FlatTexture, FrameSizedTexture) {
     texture->pixels[320 * 240 - 1] = 0x00FFFFFF;  // 76,800 pixels
     delete texture;
     EXPECT_EQ(gMemoryManager.BlockCount(), before);
+}
+
+// A frame drawn before any effect runs shows black, not what the heap held:
+// the dirty block freed here is what the allocator hands out next.
+TEST(FlatTexture, StartsBlack) {
+    FlatRenderer renderer;
+    void* dirty = gMemoryManager.Alloc(64 * 64 * 4, "test", 1);
+    memset(dirty, 0xBE, 64 * 64 * 4);
+    gMemoryManager.Free(dirty, "test", 2);
+    FlatTexture* texture = renderer.CreateTexture(64, 64, 32, 2);
+    for (int32_t i = 0; i < 64 * 64; i++) ASSERT_EQ(texture->pixels[i], 0u) << i;
+    delete texture;
 }
 
 // A size the allocator's 32-bit count cannot hold must not wrap into a small

@@ -163,10 +163,11 @@ TEST_F(Timeline, EndThenStartMakesANewEffect) {
             "advance " + std::to_string(fresh->serial)};
         EXPECT_EQ(ProbeLog(), expected);
 
+        int freshSerial = fresh->serial;  // the effect is gone after the next call
         local.DeleteAllInstances();
         EXPECT_EQ(local.InstanceCount(), 0);
         EXPECT_EQ(local.DeferredCount(), 1);
-        EXPECT_EQ(ProbeLog().back(), "delete " + std::to_string(fresh->serial));
+        EXPECT_EQ(ProbeLog().back(), "delete " + std::to_string(freshSerial));
         ClearProbeLog();
     }
     EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"delete " + std::to_string(oldSerial)}));
