@@ -42,9 +42,12 @@ public:
     // arrive) and allocates the key states, all cleared.
     void Init(KeySource* source);
 
-    // Listeners are called in the order they were added. An owner destroyed
-    // before the keyboard removes its listener first (also allowed from inside
-    // its own OnKey).
+    // Listeners are called in the order they were added and stay registered
+    // for the run. No Poll runs after the main loop, so an effect need not
+    // remove its listener when it is deleted, and its destructor must not: the
+    // keyboard is torn down before the sequencer deletes the effects the
+    // script ended. RemoveListener is for an owner that goes away while Poll
+    // still runs (also allowed from inside its own OnKey).
     void AddListener(KeyListener* listener);
     void RemoveListener(KeyListener* listener);
 
