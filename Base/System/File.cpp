@@ -1,5 +1,7 @@
 #include "Base/System/File.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "Base/System/bigfile.h"
@@ -22,7 +24,15 @@ FILE* OpenOnDisk(const char* name) {
         memcpy(path, "./", 2);
         for (size_t i = 0; i <= length; i++) path[2 + i] = name[i] == '\\' ? '/' : name[i];
     }
-    return fopen(path, "rb");
+    FILE* stream = fopen(path, "rb");
+    // The C library opens a folder for reading too, but it has no size and
+    // no bytes: it counts as a file that cannot be opened.
+    struct stat status;
+    if (stream && (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode))) {
+        fclose(stream);
+        return nullptr;
+    }
+    return stream;
 }
 }  // namespace
 

@@ -15,7 +15,7 @@ public:
     // the disk: the name relative to the current directory with '\' turned into
     // '/', lower-cased when an archive was asked (then, on this case-sensitive
     // file system, the name as given). An absolute path ("/...") is opened on
-    // disk as given. A file found nowhere is fatal:
+    // disk as given. A file found nowhere (a folder does not count) is fatal:
     // "File not found or could not be opened: <name>".
     void Open(const char* name);
     // Frees the member's memory or closes the disk file. Must be called.

@@ -114,6 +114,18 @@ TEST_F(ArchiveTest, MissingFileNamesTheLowerCasedNameOnceAnArchiveIsAsked) {
         testing::ExitedWithCode(1), "File not found or could not be opened: intro\\\\nosuch\\.mod");
 }
 
+TEST_F(ArchiveTest, FolderIsNotAFile) {
+    // The C library opens a folder for reading; its size and reads are
+    // meaningless, so the file layer refuses it like a missing file.
+    std::filesystem::create_directories("intro/velmor.mod");
+    EXPECT_EXIT(
+        {
+            File file;
+            file.Open("intro\\velmor.mod");
+        },
+        testing::ExitedWithCode(1), "File not found or could not be opened: intro\\\\velmor\\.mod");
+}
+
 TEST_F(ArchiveTest, WritingToAMemberIsFatal) {
     WriteFile("w.bigfile", BuildArchive({{"w.txt", "abc"}}, Stored::Scrambled).bytes);
     EXPECT_EXIT(
