@@ -34,7 +34,7 @@ fs::path AbsoluteDirectory(const fs::path& directory) {
 std::string MemberName(const fs::path& base, const fs::path& file) {
     fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
     std::string name = relative.generic_string();
-    if (relative.empty() || name == "." || name.compare(0, 2, "..") == 0)
+    if (relative.empty() || name == "." || name == ".." || name.compare(0, 3, "../") == 0)
         Fail("%s does not lie below %s", file.c_str(), base.c_str());
     for (char& c : name) {
         if (c == '/') c = '\\';

@@ -167,12 +167,15 @@ TEST_F(BigpackTool, DirectoryThatDoesNotCompressIsScrambled) {
 TEST_F(BigpackTool, ExtractWritesMembersBelowTheDirectory) {
     WriteText("src/Intro/velmor.mod", Repetitive(900));
     WriteText("src/texts/credits.txt", "one\r\ntwo\r\n");
-    ASSERT_EQ(Invoke("create x.bigfile -C src .").exitCode, 0);
+    WriteText("src/..notes.txt", "dots\r\n");  // lies below src all the same
+    Outcome create = Invoke("create x.bigfile -C src .");
+    ASSERT_EQ(create.exitCode, 0) << create.err;
 
     Outcome all = Invoke("extract x.bigfile all");
     ASSERT_EQ(all.exitCode, 0) << all.err;
     EXPECT_EQ(ReadText("all/intro/velmor.mod"), Repetitive(900));
     EXPECT_EQ(ReadText("all/texts/credits.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadText("all/..notes.txt"), "dots\r\n");
 
     Outcome one = Invoke("extract x.bigfile some 'TEXTS\\CREDITS.TXT'");
     ASSERT_EQ(one.exitCode, 0) << one.err;
