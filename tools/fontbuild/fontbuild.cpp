@@ -69,7 +69,9 @@ bool BuildFontData(const char* fontPath, const FontBuildOptions& options,
     if (!ok) *error = "the font has no such size";
 
     std::vector<RenderedGlyph> glyphs(kLastCode - kFirstCode + 1);
-    FT_Int32 flags = FT_LOAD_RENDER | (options.mono ? FT_LOAD_TARGET_MONO : 0);
+    // Outlines only: a font's own embedded bitmaps may come in 2- or 4-bit grey,
+    // which FromSlot does not read.
+    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | (options.mono ? FT_LOAD_TARGET_MONO : 0);
     for (int code = kFirstCode; ok && code <= kLastCode; code++) {
         RenderedGlyph& glyph = glyphs[code - kFirstCode];
         if (code < 32 || code == 127) continue;  // control codes: no glyph
@@ -83,6 +85,12 @@ bool BuildFontData(const char* fontPath, const FontBuildOptions& options,
             int advance = (int)((face->glyph->advance.x + 32) >> 6);
             glyph.width = options.zeroWidthSpace ? 0 : std::max(advance - 2, 0);
             continue;  // height 0: no rows, no ink
+        }
+        FT_Pixel_Mode mode = (FT_Pixel_Mode)face->glyph->bitmap.pixel_mode;
+        if (face->glyph->bitmap.rows > 0 && mode != FT_PIXEL_MODE_GRAY && mode != FT_PIXEL_MODE_MONO) {
+            *error = "the character " + std::to_string(code) + " renders in an unsupported pixel mode";
+            ok = false;
+            break;
         }
         glyph = FromSlot(face->glyph);
         if (glyph.width == 0 || glyph.height == 0) glyph = RenderedGlyph();
