@@ -275,15 +275,21 @@ void DrumBar(Pattern& p, int bar, DrumStyle style) {
 
 const Chord kC{"C-1", false}, kG{"G-1", false}, kAm{"A-1", true}, kF{"F-1", false};
 
+// The backing of a four-bar pattern: bass, chords and drums, the last bar
+// with the fill style.
+void Backing(Pattern& p, const Chord (&chords)[4], DrumStyle beat, DrumStyle lastBar) {
+    for (int bar = 0; bar < 4; bar++) {
+        BassBar(p, bar, chords[bar]);
+        ChordBar(p, bar, chords[bar]);
+        DrumBar(p, bar, bar == 3 ? lastBar : beat);
+    }
+}
+
 // Intro: drums, bass and chords; the lead waits.
 Pattern MakeIntro() {
     Pattern p;
     const Chord chords[4] = {kC, kG, kAm, kF};
-    for (int bar = 0; bar < 4; bar++) {
-        BassBar(p, bar, chords[bar]);
-        ChordBar(p, bar, chords[bar]);
-        DrumBar(p, bar, kFourOnTheFloor);
-    }
+    Backing(p, chords, kFourOnTheFloor, kFourOnTheFloor);
     return p;
 }
 
@@ -291,11 +297,7 @@ Pattern MakeIntro() {
 Pattern MakeThemeA() {
     Pattern p;
     const Chord chords[4] = {kC, kG, kAm, kF};
-    for (int bar = 0; bar < 4; bar++) {
-        BassBar(p, bar, chords[bar]);
-        ChordBar(p, bar, chords[bar]);
-        DrumBar(p, bar, bar == 3 ? kBackbeatFill : kBackbeat);
-    }
+    Backing(p, chords, kBackbeat, kBackbeatFill);
     Melody(p, 0, kLeadChannel, kLead, "E-2 ... G-2 ... C-3 ... ... ... B-2 ... C-3 ... D-3 ... ... ...");
     Melody(p, 1, kLeadChannel, kLead, "D-3 ... ... ... B-2 ... G-2 ... ... ... A-2 ... B-2 ... D-3 ...");
     Melody(p, 2, kLeadChannel, kLead, "C-3 ... ... ... A-2 ... E-2 ... ... ... A-2 ... C-3 ... E-3 ...");
@@ -307,11 +309,7 @@ Pattern MakeThemeA() {
 Pattern MakeThemeB() {
     Pattern p;
     const Chord chords[4] = {kC, kG, kAm, kF};
-    for (int bar = 0; bar < 4; bar++) {
-        BassBar(p, bar, chords[bar]);
-        ChordBar(p, bar, chords[bar]);
-        DrumBar(p, bar, bar == 3 ? kBackbeatFill : kBackbeat);
-    }
+    Backing(p, chords, kBackbeat, kBackbeatFill);
     Melody(p, 0, kLeadChannel, kLead, "G-2 ... C-3 ... E-3 ... C-3 ... G-2 ... C-3 ... E-3 ... G-3 ...");
     Melody(p, 1, kLeadChannel, kLead, "F-3 ... D-3 ... B-2 ... D-3 ... G-2 ... B-2 ... D-3 ... F-3 ...");
     Melody(p, 2, kLeadChannel, kLead, "E-3 ... C-3 ... A-2 ... C-3 ... E-2 ... A-2 ... C-3 ... E-3 ...");
