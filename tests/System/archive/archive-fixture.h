@@ -14,6 +14,7 @@
 
 #include <ucl/ucl.h>
 
+#include "Base/System/File.h"
 #include "Base/System/bigfile-format.h"
 
 enum class Stored { Scrambled, Compressed };
@@ -132,4 +133,14 @@ inline std::string Noise(size_t n, uint32_t seed = 1) {
         c = (char)(seed >> 24);
     }
     return s;
+}
+
+// The whole of a file as the program reads it: archive first, disk second.
+inline std::string ReadWhole(const char* name) {
+    File file;
+    file.Open(name);
+    std::string bytes((size_t)file.Size(), '\0');
+    if (!bytes.empty()) file.Read(bytes.data(), 1, (int32_t)bytes.size());
+    file.Close();
+    return bytes;
 }

@@ -6,15 +6,6 @@
 
 namespace {
 
-std::string ReadWhole(const char* name) {
-    File file;
-    file.Open(name);
-    std::string bytes((size_t)file.Size(), '\0');
-    if (!bytes.empty()) file.Read(bytes.data(), 1, (int32_t)bytes.size());
-    file.Close();
-    return bytes;
-}
-
 int32_t SizeOf(Bigfile& archive, const char* name) {
     char buffer[64];
     strcpy(buffer, name);

@@ -15,6 +15,7 @@
 
 #include "Base/System/File.h"
 #include "Base/System/bigfile.h"
+#include "tests/System/archive/archive-fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -35,22 +36,6 @@ std::string ReadText(const fs::path& path) {
 void WriteText(const fs::path& path, const std::string& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Noise(size_t n, uint32_t seed) {
-    std::string s(n, '\0');
-    for (char& c : s) {
-        seed = seed * 1664525u + 1013904223u;
-        c = (char)(seed >> 24);
-    }
-    return s;
-}
-
-std::string Repetitive(size_t n) {
-    std::string s;
-    while (s.size() < n) s += "Velmorquenta plays on. ";
-    s.resize(n);
-    return s;
 }
 
 // Each test in a fresh directory of its own (ctest runs tests side by side).
@@ -90,15 +75,6 @@ protected:
     fs::path previous, directory;
 };
 
-std::string ReadMember(const char* name) {
-    File file;
-    file.Open(name);
-    std::string bytes((size_t)file.Size(), '\0');
-    if (!bytes.empty()) file.Read(bytes.data(), 1, (int32_t)bytes.size());
-    file.Close();
-    return bytes;
-}
-
 }  // namespace
 
 TEST_F(BigpackTool, ArchivesReadBackThroughTheProgramsReader) {
@@ -128,10 +104,10 @@ TEST_F(BigpackTool, ArchivesReadBackThroughTheProgramsReader) {
     // The program's reader finds every member by the name the program uses.
     Bigfile archive;
     archive.Open("show.bigfile");
-    EXPECT_EQ(ReadMember("intro\\velmor.mod"), music);
-    EXPECT_EQ(ReadMember("GFX\\NOISE.TGA"), picture);
-    EXPECT_EQ(ReadMember("key16.bin"), key16);
-    EXPECT_EQ(ReadMember("velmor.script"), script);
+    EXPECT_EQ(ReadWhole("intro\\velmor.mod"), music);
+    EXPECT_EQ(ReadWhole("GFX\\NOISE.TGA"), picture);
+    EXPECT_EQ(ReadWhole("key16.bin"), key16);
+    EXPECT_EQ(ReadWhole("velmor.script"), script);
     char empty[] = "empty.dat";
     EXPECT_EQ(archive.MemberSize(empty), 0);
     archive.Close();
@@ -160,7 +136,7 @@ TEST_F(BigpackTool, DirectoryThatDoesNotCompressIsScrambled) {
     EXPECT_EQ(footer.directoryStoredSize, kBigfileEntrySize);
     Bigfile archive;
     archive.Open("one.bigfile");
-    EXPECT_EQ(ReadMember("q7w3e9r1t5y2u8i4o6p0a1s3d5f7g"), Noise(1000, 11));
+    EXPECT_EQ(ReadWhole("q7w3e9r1t5y2u8i4o6p0a1s3d5f7g"), Noise(1000, 11));
     archive.Close();
 }
 
