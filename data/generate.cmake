@@ -2,16 +2,13 @@
 # file is appended to LUMORA_GENERATED_DATA (this file is included by
 # data/CMakeLists.txt, so the list is in the same scope for pack.cmake).
 
-# The music: an original 4-channel module written by modgen.
-set(LUMORA_MODULE ${LUMORA_GEN_DIR}/intro/velmor.mod)
-add_custom_command(
-    OUTPUT ${LUMORA_MODULE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMORA_GEN_DIR}/intro
-    COMMAND modgen ${LUMORA_MODULE}
-    DEPENDS modgen
-    COMMENT "Writing the music module intro/velmor.mod"
-    VERBATIM)
-list(APPEND LUMORA_GENERATED_DATA ${LUMORA_MODULE})
+# Each topic's generators are in a file of its own below generate/ (music,
+# fonts, pictures, scenes, texts), read in name order.
+file(GLOB generate_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/generate/*.cmake)
+list(SORT generate_parts)
+foreach(part ${generate_parts})
+  include(${part})
+endforeach()
 
 add_custom_target(show_data ALL DEPENDS ${LUMORA_GENERATED_DATA})
 

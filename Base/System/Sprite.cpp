@@ -93,22 +93,29 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
             }
             continue;
         }
-        uint32_t* d = destination + (int64_t)screenRow * rowLength + x;
+        uint32_t* line = destination + (int64_t)screenRow * rowLength;
         for (;;) {
-            uint32_t skip = *s++;
-            covered += skip;
-            d += skip;
+            covered += *s++;
             if (covered >= width) break;
             uint32_t run = *s++;
-            if (copy) {
-                memcpy(d, s, run * 4);
-            } else if (mode == kColourKey) {
-                for (uint32_t k = 0; k < run; k++) d[k] = BlendPixel(s[k], d[k], g);
-            } else {
-                for (uint32_t k = 0; k < run; k++) d[k] = BlendPixel(s[k], d[k], s[k] >> 24);
+            // The run covers columns x + covered .. + run; only the part
+            // within 0 .. rowLength - 1 is drawn.
+            int64_t first = (int64_t)x + covered;
+            int64_t begin = first < 0 ? 0 : first;
+            int64_t end = first + run > rowLength ? rowLength : first + run;
+            if (begin < end) {
+                const uint32_t* src = s + (begin - first);
+                uint32_t* d = line + begin;
+                int64_t count = end - begin;
+                if (copy) {
+                    memcpy(d, src, (size_t)count * 4);
+                } else if (mode == kColourKey) {
+                    for (int64_t k = 0; k < count; k++) d[k] = BlendPixel(src[k], d[k], g);
+                } else {
+                    for (int64_t k = 0; k < count; k++) d[k] = BlendPixel(src[k], d[k], src[k] >> 24);
+                }
             }
             s += run;
-            d += run;
             covered += run;
             if (covered >= width) break;
         }

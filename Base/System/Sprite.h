@@ -43,8 +43,8 @@ public:
     const uint32_t* Stream() const { return stream; }
 
     // Draws with the top-left corner at (x, y). Rows above screen row 0 and
-    // from row 240 on are skipped; there is no horizontal clipping: the caller
-    // keeps 0 <= x and x + width <= rowLength.
+    // from row 240 on are skipped, and columns outside 0 .. rowLength - 1 are
+    // cut, so a sprite may slide in and out past any edge.
     void Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength) const;
 
 private:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 constexpr int32_t kScreenWidth = 320;
 constexpr int32_t kScreenHeight = 240;
@@ -36,12 +37,22 @@ public:
     EffectCreator(const char* name, int32_t layerType);
     virtual ~EffectCreator() {}
     virtual Effect* Create() = 0;  // a new effect, owned by the caller
+    // The parameter names the effect's SetParameters reads (for the script
+    // check); empty for an effect that reads none.
+    virtual std::span<const char* const> ParameterNames() const { return {}; }
 };
 
-// The creator of an effect class whose constructor takes the rectangle.
+// The creator of an effect class whose constructor takes the rectangle. An
+// effect that reads parameters lists their names beside its SetParameters, as
+//     static constexpr const char* kParameterNames[] = {"Color"};
+// and reads them through those constants.
 template <class E>
 class EffectCreatorOf : public EffectCreator {
 public:
     using EffectCreator::EffectCreator;
     Effect* Create() override { return new E(0, 0, kScreenWidth, kScreenHeight); }
+    std::span<const char* const> ParameterNames() const override {
+        if constexpr (requires { E::kParameterNames; }) return E::kParameterNames;
+        else return {};
+    }
 };

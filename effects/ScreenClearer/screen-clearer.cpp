@@ -4,7 +4,7 @@
 
 void ScreenClearer::SetParameters(const char* text) {
     int32_t value = (int32_t)colour;
-    ReadIntParameter(text, "Color", &value);
+    ReadIntParameter(text, kParameterNames[0], &value);
     colour = (uint32_t)value;
 }
 

@@ -16,6 +16,7 @@ public:
     // "Color": the fill value as a decimal integer, 0x00RRGGBB (16711680 is
     // red). A text without it keeps the colour.
     void SetParameters(const char* text) override;
+    static constexpr const char* kParameterNames[] = {"Color"};
 
 private:
     // The fill value, written whole (top byte included). Black until the

@@ -166,4 +166,49 @@ TEST(Sprite, BuildFromGlyph) {
     EXPECT_EQ(screen[0], 5u);
 }
 
+// A sprite sliding past the left or right edge is cut at the row's ends: no
+// pixel wraps into the next row or lands outside the buffer.
+TEST(Sprite, ColumnsOutsideTheRowAreCut) {
+    // Row pattern: transparent, a, b, transparent, c, d (two visible runs).
+    const uint32_t a = 0x10, b = 0x20, c = 0x30, d = 0x40;
+    uint32_t keyed[] = {0, a, b, 0, c, d, 0, a, b, 0, c, d};
+    uint32_t alpha[12];
+    for (int i = 0; i < 12; i++) alpha[i] = keyed[i] ? keyed[i] | 0xFF000000u : 0;
+    struct Case {
+        int x;
+        const char* row;  // expected buffer row, '.' = untouched, letters = pixels
+    } cases[] = {
+        {0, ".ab.cd.."}, {-2, "b.cd...."}, {-4, "cd......"}, {-6, "........"},
+        {3, "....ab.c"}, {5, "......ab"}, {8, "........"}, {-100, "........"}, {100, "........"},
+    };
+    for (int m = 0; m < 3; m++) {
+        Sprite sprite;
+        sprite.Build(m == 2 ? alpha : keyed, 6, 2);
+        if (m == 1) sprite.SetOpacity(0.5f);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << "mode case " << m << " x " << k.x);
+            // Three rows of 8 with guards: row 0 above, sprite rows 1 and 2.
+            std::vector<uint32_t> buffer(8 * 3 + 2, 0xEE);
+            uint32_t* screen = buffer.data() + 1;
+            sprite.Draw(k.x, 1, screen, 8);
+            EXPECT_EQ(buffer.front(), 0xEEu);
+            EXPECT_EQ(buffer.back(), 0xEEu);
+            for (int col = 0; col < 8; col++) {
+                EXPECT_EQ(screen[col], 0xEEu);
+                for (int row = 1; row < 3; row++) {
+                    uint32_t got = screen[row * 8 + col];
+                    char want = k.row[col];
+                    if (want == '.') {
+                        EXPECT_EQ(got, 0xEEu) << col;
+                        continue;
+                    }
+                    uint32_t s = want == 'a' ? a : want == 'b' ? b : want == 'c' ? c : d;
+                    uint32_t expected = m == 0 ? s : m == 1 ? BlendPixel(s, 0xEE, 128) : BlendPixel(s, 0xEE, 255);
+                    EXPECT_EQ(got, expected) << col;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
