@@ -28,6 +28,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -84,7 +85,7 @@ const char* kWaves[] = {"saw", "square", "pulse", "triangle", "sine", "organ"};
 
 class Parser {
 public:
-    Parser(const std::string& fileName) : fileName(fileName) {}
+    explicit Parser(const std::string& fileName) : fileName(fileName) {}
 
     Song Parse(const std::string& text) {
         std::istringstream in(text);
