@@ -54,8 +54,7 @@ void File::Open(const char* name) {
         askedArchive = true;
         int32_t memberSize = archive->MemberSize(lowered);
         if (memberSize == 0) continue;
-        memory = static_cast<unsigned char*>(MEM_ALLOC(memberSize));
-        archive->ReadMember(lowered, memory);
+        memory = archive->ReadMember(lowered);
         size = memberSize;
         return;
     }

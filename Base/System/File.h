@@ -9,6 +9,13 @@
 
 class File {
 public:
+    File() = default;
+    // Closes a file still open: a fatal error that unwinds (see
+    // SetFatalErrorHook) leaves no stream or buffer behind.
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
     // Opens name. Each open archive, in the order they were opened, is asked
     // for a member of that name (case-insensitive; folders separated by '\');
     // the first that has one supplies it, unpacked whole into memory. Otherwise
@@ -18,7 +25,8 @@ public:
     // disk as given. A file found nowhere (a folder does not count) is fatal:
     // "File not found or could not be opened: <name>".
     void Open(const char* name);
-    // Frees the member's memory or closes the disk file. Must be called.
+    // Frees the member's memory or closes the disk file. Must be called once
+    // reading is done; a second call does nothing.
     void Close();
 
     // Reads up to itemSize * itemCount bytes. 1 if anything was read (also when

@@ -45,6 +45,89 @@ bool UnpackBigfileBlock(const unsigned char* stored, uint32_t storedSize,
     return result == UCL_E_OK && unpacked == size;
 }
 
+namespace {
+
+// The NRV2B bit stream, 8-bit variant: control bits come eight to a byte,
+// most significant first, and are interleaved with the literal and offset
+// bytes in the order the decoder needs them. A read past the end sets
+// overrun and yields 0 bits.
+struct Nrv2bStream {
+    const unsigned char* bytes;
+    uint32_t size;
+    uint32_t at = 0;
+    uint32_t bits = 0;  // the current control byte shifted left, with a marker bit below it
+    bool overrun = false;
+
+    uint32_t Byte() {
+        if (at >= size) {
+            overrun = true;
+            return 0;
+        }
+        return bytes[at++];
+    }
+    uint32_t Bit() {
+        if (bits & 0x7F) bits *= 2;
+        else bits = Byte() * 2 + 1;  // the marker reaches bit 7 after eight bits
+        return (bits >> 8) & 1;
+    }
+};
+
+}  // namespace
+
+bool Nrv2bUnpackedSize(const unsigned char* stored, uint32_t storedSize, uint32_t limit, uint32_t* size) {
+    Nrv2bStream in{stored, storedSize};
+    uint32_t out = 0;         // bytes the decoder would have written
+    uint32_t lastOffset = 1;  // a match may reuse the previous distance
+    for (;;) {
+        // Literals: a 1 bit, then one byte each.
+        while (in.Bit()) {
+            if (out >= limit) return false;
+            in.Byte();
+            if (in.overrun) return false;
+            out++;
+        }
+        // The distance: an Elias-gamma-like code, 2 meaning "the previous one".
+        uint32_t offset = 1;
+        do {
+            offset = offset * 2 + in.Bit();
+            if (in.overrun || offset > 0xFFFFFF + 3) return false;
+        } while (!in.Bit());
+        if (offset == 2) {
+            offset = lastOffset;
+        } else {
+            offset = (offset - 3) * 256 + in.Byte();
+            if (in.overrun) return false;
+            if (offset == 0xFFFFFFFFu) break;  // the end marker
+            lastOffset = ++offset;
+        }
+        // The length: two bits, or a gamma code after two zero bits.
+        uint32_t length = in.Bit();
+        length = length * 2 + in.Bit();
+        if (length == 0) {
+            length = 1;
+            do {
+                length = length * 2 + in.Bit();
+                if (in.overrun || length >= limit) return false;
+            } while (!in.Bit());
+            length += 2;
+        }
+        if (in.overrun) return false;
+        length += offset > 0xD00;
+        // The match copies length + 1 bytes from offset bytes back.
+        if (offset > out || (uint64_t)out + length + 1 > limit) return false;
+        out += length + 1;
+    }
+    if (in.at != storedSize) return false;  // the end marker must end the block
+    *size = out;
+    return true;
+}
+
+bool BlockUnpacksToSize(const unsigned char* stored, uint32_t storedSize, uint32_t size) {
+    if (storedSize == size) return true;
+    uint32_t unpacked;
+    return Nrv2bUnpackedSize(stored, storedSize, size, &unpacked) && unpacked == size;
+}
+
 bool CheckBigfileFooter(const BigfileFooter& footer, uint64_t fileSize, char* problem) {
     if (fileSize < kBigfileFooterSize) {
         snprintf(problem, kBigfileProblemSize, "too short to hold its footer");

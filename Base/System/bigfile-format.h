@@ -73,6 +73,19 @@ void ScrambleBigfileBytes(unsigned char* bytes, uint32_t count);
 bool UnpackBigfileBlock(const unsigned char* stored, uint32_t storedSize,
                         unsigned char* destination, uint32_t size);
 
+// The number of bytes NRV2B data (8-bit variant) unpacks to, found by walking
+// its bit stream without writing anything: a match is counted, not copied, so
+// a block that claims gigabytes is measured before any of it is allocated.
+// False when the stream is malformed (a match reaching before the output's
+// start, the end marker missing or not at the last byte, a read past the
+// end) or would unpack to more than limit bytes.
+bool Nrv2bUnpackedSize(const unsigned char* stored, uint32_t storedSize, uint32_t limit, uint32_t* size);
+
+// True when storedSize stored bytes unpack to exactly size bytes by the
+// storage rule, checked without allocating or writing: the test to make
+// before allocating a block's size.
+bool BlockUnpacksToSize(const unsigned char* stored, uint32_t storedSize, uint32_t size);
+
 // Checks the footer of an archive of fileSize bytes: the footer fits, the
 // directory lies inside the file before the footer and its unpacked size is
 // representable. False with problem filled in otherwise.

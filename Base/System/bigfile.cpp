@@ -29,17 +29,27 @@ void Bigfile::Open(const char* name) {
     }
 
     // Both sizes fit 31 bits: the footer check bounds them by the file size and
-    // by kBigfileMaxBlockSize.
+    // by kBigfileMaxBlockSize. The stored directory lies inside the file, so
+    // reading it allocates no more than the file holds; what it claims to
+    // unpack to is measured before that is allocated.
     int32_t count = (int32_t)footer.entryCount;
-    auto* entries = static_cast<BigfileEntry*>(MEM_ALLOC(count * (int32_t)kBigfileEntrySize));
+    uint32_t directorySize = footer.entryCount * kBigfileEntrySize;
     auto* stored = static_cast<unsigned char*>(MEM_ALLOC(footer.directoryStoredSize));
     file.Seek((int32_t)footer.directoryOffset, 0);
     if (footer.directoryStoredSize) file.Read(stored, 1, (int32_t)footer.directoryStoredSize);
     file.Close();
+    if (!BlockUnpacksToSize(stored, footer.directoryStoredSize, directorySize)) {
+        MEM_FREE(stored);
+        FatalError("Damaged archive %s: the directory does not unpack to %d entries", name, count);
+    }
 
-    if (!UnpackBigfileDirectory(stored, footer, (uint64_t)fileSize, entries, problem))
-        FatalError("Damaged archive %s: %s", name, problem);
+    auto* entries = static_cast<BigfileEntry*>(MEM_ALLOC(directorySize));
+    bool unpacked = UnpackBigfileDirectory(stored, footer, (uint64_t)fileSize, entries, problem);
     MEM_FREE(stored);
+    if (!unpacked) {
+        MEM_FREE(entries);
+        FatalError("Damaged archive %s: %s", name, problem);
+    }
 
     archiveName = name;
     entryCount = count;
@@ -71,7 +81,7 @@ int32_t Bigfile::MemberSize(char* name) {
     return entry ? (int32_t)entry->size : 0;  // sizes were checked to fit 31 bits
 }
 
-void Bigfile::ReadMember(const char* name, void* destination) {
+unsigned char* Bigfile::ReadMember(const char* name) {
     const BigfileEntry* entry = directory ? FindEntry(name) : nullptr;
     if (!entry) FatalError("Archive %s has no member %s", archiveName, name);
     // Reading a member reopens the archive through the file layer; an archive
@@ -79,23 +89,34 @@ void Bigfile::ReadMember(const char* name, void* destination) {
     if (reading) FatalError("Damaged archive %s: it holds itself as member %s", archiveName, name);
     reading = true;
 
-    auto* stored = static_cast<unsigned char*>(MEM_ALLOC(entry->storedSize));
     File file;
     file.Open(archiveName);
     // The file may have changed since Open: check the member against it again,
-    // so a short read cannot leave part of the buffer unread.
+    // so a short read cannot leave part of the buffer unread, and the stored
+    // bytes allocated below are no more than the file holds.
     char problem[kBigfileProblemSize];
     if (!CheckBigfileEntry(*entry, (uint32_t)(entry - directory), (uint64_t)file.Size(), problem)) {
         file.Close();
+        reading = false;
         FatalError("Damaged archive %s: %s", archiveName, problem);
     }
+    auto* stored = static_cast<unsigned char*>(MEM_ALLOC(entry->storedSize));
     file.Seek((int32_t)entry->offset, 0);
     if (entry->storedSize) file.Read(stored, 1, (int32_t)entry->storedSize);
     file.Close();
-
-    if (!UnpackBigfileBlock(stored, entry->storedSize, static_cast<unsigned char*>(destination),
-                            entry->size))
-        FatalError("Damaged archive %s: member %s does not unpack to its size", archiveName, name);
-    MEM_FREE(stored);
     reading = false;
+
+    // The member's size is allocated only once the stored bytes are known to
+    // unpack to it.
+    unsigned char* member = nullptr;
+    if (BlockUnpacksToSize(stored, entry->storedSize, entry->size)) {
+        member = static_cast<unsigned char*>(MEM_ALLOC(entry->size));
+        if (!UnpackBigfileBlock(stored, entry->storedSize, member, entry->size)) {
+            MEM_FREE(member);
+            member = nullptr;
+        }
+    }
+    MEM_FREE(stored);
+    if (!member) FatalError("Damaged archive %s: member %s does not unpack to its size", archiveName, name);
+    return member;
 }

@@ -30,10 +30,13 @@ public:
     // separator conversion: "intro/velmor.mod" does not find "intro\velmor.mod".
     // A member of size 0 thus counts as absent.
     int32_t MemberSize(char* name);
-    // Unpacks or unscrambles the member into destination, which holds its size.
-    // Only for a name for which MemberSize just returned nonzero. Reopens the
-    // archive file for every call; damaged member data is fatal.
-    void ReadMember(const char* name, void* destination);
+    // Returns the member unpacked or unscrambled, in a new block of its size
+    // from the memory manager (the caller frees it). Only for a name for which
+    // MemberSize just returned nonzero. Reopens the archive file for every
+    // call. The stored bytes are read and checked to unpack to the member's
+    // size before that size is allocated: damaged member data is fatal, also
+    // when it claims more than any memory holds.
+    unsigned char* ReadMember(const char* name);
 
 private:
     const BigfileEntry* FindEntry(const char* name) const;

@@ -38,24 +38,38 @@ struct FontReader {
 BitmapFont::BitmapFont(const unsigned char* bytes, int32_t byteCount, const char* fileName,
                        float red, float green, float blue) {
     for (FontGlyph& glyph : glyphs) glyph = {0, 0, 0, nullptr};
-    FontReader reader{bytes, byteCount < 0 ? 0 : byteCount, 0, fileName};
 
+    // The whole file is checked before anything is allocated, so a damaged
+    // font is rejected without building half of it.
+    FontReader check{bytes, byteCount < 0 ? 0 : byteCount, 0, fileName};
+    for (int32_t code = kFirstCode; code <= kLastCode; code++) {
+        int32_t width = check.Word(code);
+        int32_t height = check.Word(code);
+        // A glyph of height 0 carries no pixel bytes, so only this bound keeps
+        // its width from overflowing advances and text widths.
+        if (width < 0 || height < 0 || width > kMaxGlyphSize || height > kMaxGlyphSize)
+            FatalError("Font %s: the glyph of code %d has the size %d x %d (at most %d x %d)", fileName, code,
+                       width, height, kMaxGlyphSize, kMaxGlyphSize);
+        if (width == 0) continue;
+        check.Word(code);  // y offset
+        check.Need((int64_t)width * height, code);
+        check.at += (int64_t)width * height;
+    }
+
+    FontReader reader{bytes, check.size, 0, fileName};
     for (int32_t i = 0; i < kGlyphCount; i++) {
         int32_t code = kFirstCode + i;
         FontGlyph& glyph = glyphs[i];
         glyph.width = reader.Word(code);
         glyph.height = reader.Word(code);
-        if (glyph.width < 0 || glyph.height < 0)
-            FatalError("Font %s: the glyph of code %d has the size %d x %d", fileName, code, glyph.width, glyph.height);
         if (glyph.height > fontHeight) fontHeight = glyph.height;
         if (glyph.width == 0) continue;
 
         glyph.yOffset = reader.Word(code);
-        int64_t count = (int64_t)glyph.width * glyph.height;
-        reader.Need(count, code);  // also bounds the allocation by the file size
+        int32_t count = glyph.width * glyph.height;  // at most kMaxGlyphSize squared
         glyph.pixels = new uint32_t[count];
         const unsigned char* source = bytes + reader.at;
-        for (int64_t p = 0; p < count; p++) {
+        for (int32_t p = 0; p < count; p++) {
             int32_t ink = 255 - source[p];
             glyph.pixels[p] = InkChannel(ink, red) << 16 | InkChannel(ink, green) << 8 | InkChannel(ink, blue);
         }

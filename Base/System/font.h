@@ -27,12 +27,17 @@ public:
     static constexpr int32_t kFirstCode = 21;
     static constexpr int32_t kLastCode = 127;
     static constexpr int32_t kGlyphCount = kLastCode - kFirstCode + 1;  // 107
+    // Glyph widths and heights above this are refused: far beyond any font
+    // for a 320 x 240 screen, and small enough that advances, text widths of
+    // up to two million characters and pixel counts stay within 32 bits.
+    static constexpr int32_t kMaxGlyphSize = 1024;
 
     // Builds the glyphs from the bytes of a ".dat" file (byteCount of them,
     // read by the caller, who keeps them). Each ink value v = 255 - byte
     // becomes the pixel round(v * red) << 16 | round(v * green) << 8 |
     // round(v * blue). fileName is for messages only: a file shorter than
-    // its entries say, or with a negative size, is fatal.
+    // its entries say, or a glyph size below 0 or above kMaxGlyphSize, is
+    // fatal (checked before any glyph is built).
     BitmapFont(const unsigned char* bytes, int32_t byteCount, const char* fileName,
                float red, float green, float blue);
     ~BitmapFont();

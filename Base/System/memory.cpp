@@ -63,6 +63,19 @@ int32_t MemoryManager::BlockCount() const {
     return count;
 }
 
+void MemoryManager::FreeBlocksAfter(int32_t count) {
+    Block* last = first;
+    for (int32_t i = 0; i < count && last->next; i++) last = last->next;
+    Block* block = last->next;
+    last->next = nullptr;
+    while (block) {
+        Block* next = block->next;
+        free(block->raw);
+        free(block);
+        block = next;
+    }
+}
+
 bool MemoryManager::Holds(const void* pointer) const {
     for (Block* block = first->next; block; block = block->next)
         if (block->raw + kHeader == pointer) return true;

@@ -22,6 +22,10 @@ public:
 
     // Live blocks, for tests and the program's reports.
     int32_t BlockCount() const;
+    // Frees every live block after the first count (in allocation order). For
+    // tests and fuzz targets: undoes what a reader had allocated when a fatal
+    // error unwound it (see SetFatalErrorHook).
+    void FreeBlocksAfter(int32_t count);
     bool Holds(const void* pointer) const;
 
 private:

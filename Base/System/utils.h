@@ -20,6 +20,13 @@ void DebugMessage(const char* message, const char* file, int line);
 using FatalErrorBox = void (*)(const char* title, const char* message);
 void SetFatalErrorBox(FatalErrorBox box);
 
+// Called with the formatted message before FatalError prints it. A hook may
+// throw to unwind instead of ending the program (the fuzz targets and the
+// regression tests take a fatal error as a clean rejection that way). Null:
+// no hook.
+using FatalErrorHook = void (*)(const char* message);
+void SetFatalErrorHook(FatalErrorHook hook);
+
 // The walk shared by List and SortedList: a singly linked chain of item
 // pointers (not owned) behind a sentinel node, with one shared iteration
 // cursor. The sentinel comes from the memory manager, element nodes from the

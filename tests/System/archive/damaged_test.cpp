@@ -1,6 +1,8 @@
 // Damaged archives, made from good ones by patching bytes, end the program with
 // a message that names the archive and the fault: never a crash or a write
 // outside a buffer.
+#include <sys/resource.h>
+
 #include "Base/System/File.h"
 #include "Base/System/bigfile.h"
 #include "tests/System/archive/archive-fixture.h"
@@ -129,4 +131,78 @@ TEST_F(ArchiveTest, ArchiveHoldingItselfIsFatal) {
             exit(0);
         },
         testing::ExitedWithCode(1), "Damaged archive self\\.bigfile: it holds itself as member self\\.bigfile");
+}
+
+namespace {
+
+// Caps the address space of the death test's child, as `ulimit -v 262144`
+// does: a reader that allocated what a damaged archive claims would then end
+// with the out-of-memory message instead of naming the damage. AddressSanitizer
+// reserves terabytes of shadow memory, so a sanitized build runs uncapped.
+void CapAddressSpace() {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(LUMORA_ASAN)
+    struct rlimit limit = {256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+}  // namespace
+
+TEST_F(ArchiveTest, HugeClaimsAreRejectedBeforeAllocating) {
+    // 13 bytes: one stored directory byte whose footer claims 48 million
+    // entries (2 GiB).
+    Bytes tiny = {0x55};
+    unsigned char footer[kBigfileFooterSize];
+    EncodeBigfileFooter({48000000, 0, 1}, footer);
+    tiny.insert(tiny.end(), footer, footer + sizeof footer);
+    WriteFile("tiny.bigfile", tiny);
+    EXPECT_EXIT(
+        {
+            CapAddressSpace();
+            Bigfile bigfile;
+            bigfile.Open("tiny.bigfile");
+            exit(0);
+        },
+        testing::ExitedWithCode(1), "Damaged archive tiny\\.bigfile: the directory does not unpack to 48000000 entries");
+
+    // A compressed member of a few hundred bytes that claims 2 GiB - 16.
+    WriteFile("claims.bigfile", Good(Stored::Compressed, [](auto& e) { e[0].size = 0x7FFFFFF0u; }).bytes);
+    EXPECT_EXIT(
+        {
+            CapAddressSpace();
+            Bigfile bigfile;
+            bigfile.Open("claims.bigfile");
+            File file;
+            file.Open("m.bin");
+            exit(0);
+        },
+        testing::ExitedWithCode(1), "Damaged archive claims\\.bigfile: member m\\.bin does not unpack to its size");
+}
+
+TEST(Nrv2bMeasure, AgreesWithTheDecompressorAndRejectsDamage) {
+    for (size_t n : {1u, 7u, 44u, 2000u, 70000u}) {
+        SCOPED_TRACE(n);
+        std::string plain = n % 2 ? Noise(n) + Repetitive(n) : Repetitive(n);
+        Bytes packed = StoreForTest(plain, Stored::Compressed);
+        uint32_t size = 0;
+        ASSERT_TRUE(Nrv2bUnpackedSize(packed.data(), (uint32_t)packed.size(), 0xFFFFFFFFu, &size));
+        EXPECT_EQ(size, plain.size());
+        EXPECT_TRUE(BlockUnpacksToSize(packed.data(), (uint32_t)packed.size(), (uint32_t)plain.size()));
+        // A limit below the size, a cut stream and a trailing byte all fail.
+        EXPECT_FALSE(Nrv2bUnpackedSize(packed.data(), (uint32_t)packed.size(), (uint32_t)plain.size() - 1, &size));
+        EXPECT_FALSE(Nrv2bUnpackedSize(packed.data(), (uint32_t)packed.size() - 1, 0xFFFFFFFFu, &size));
+        Bytes longer = packed;
+        longer.push_back(0);
+        EXPECT_FALSE(Nrv2bUnpackedSize(longer.data(), (uint32_t)longer.size(), 0xFFFFFFFFu, &size));
+    }
+    // The empty block: the end marker alone.
+    Bytes empty = StoreForTest("", Stored::Compressed);
+    uint32_t size = 1;
+    EXPECT_TRUE(Nrv2bUnpackedSize(empty.data(), (uint32_t)empty.size(), 0, &size));
+    EXPECT_EQ(size, 0u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Base/System/font.h"
@@ -136,12 +137,36 @@ TEST(BitmapFontDeathTest, DamagedFilesAreFatal) {
     EXPECT_EXIT(BitmapFont(bytes.data(), (int32_t)bytes.size(), "neg.dat", 1, 1, 1), testing::ExitedWithCode(1),
                 "Font neg.dat: the glyph of code 66 has the size -4 x 2");
 
-    // A huge glyph whose pixels the file cannot hold.
-    FontFile huge;
-    huge['A'] = {100000, 100000, 0, {}};
-    bytes = huge.Bytes();
-    EXPECT_EXIT(BitmapFont(bytes.data(), (int32_t)bytes.size(), "huge.dat", 1, 1, 1), testing::ExitedWithCode(1),
-                "Font huge.dat: the file ends inside the glyph of code 65");
+    // Sizes above the bound, checked before the file's length: a glyph of
+    // height 0 has no pixel bytes, so its width alone would overflow advances.
+    struct Oversized {
+        int32_t width, height;
+        const char* message;
+    } const oversized[] = {
+        {0x7FFFFFFF, 0, "Font big.dat: the glyph of code 65 has the size 2147483647 x 0"},
+        {1025, 0, "Font big.dat: the glyph of code 65 has the size 1025 x 0"},
+        {1, 1025, "Font big.dat: the glyph of code 65 has the size 1 x 1025"},
+        {100000, 100000, "Font big.dat: the glyph of code 65 has the size 100000 x 100000"},
+    };
+    for (const Oversized& o : oversized) {
+        FontFile big;
+        big['A'] = {o.width, o.height, 0, {}};
+        bytes = big.Bytes();
+        EXPECT_EXIT(BitmapFont(bytes.data(), (int32_t)bytes.size(), "big.dat", 1, 1, 1), testing::ExitedWithCode(1),
+                    o.message);
+    }
+}
+
+TEST(BitmapFont, WidestGlyphKeepsTextWidthsExact) {
+    // At the bound: 1024 wide and 0 high (no pixel bytes), advance 1026.
+    FontFile wide;
+    wide['A'] = {1024, 0, 0, {}};
+    std::vector<unsigned char> bytes = wide.Bytes();
+    BitmapFont font(bytes.data(), (int32_t)bytes.size(), "wide.dat", 1, 1, 1);
+    EXPECT_EQ(font.CharAdvance('A'), 1026);
+    EXPECT_EQ(font.TextWidth("AA"), 2052);
+    std::string many(100000, 'A');
+    EXPECT_EQ(font.TextWidth(many.c_str()), 102600000);
 }
 
 }  // namespace
