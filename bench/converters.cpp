@@ -8,10 +8,11 @@
 #include "Base/Platform/display-backend.h"
 #include "Base/Platform/sdl-pixels.h"
 #include "Base/System/convert.h"
+#include "Base/System/effect.h"
 
 namespace {
 
-constexpr int32_t kWidth = 320, kHeight = 240;
+constexpr int32_t kWidth = kScreenWidth, kHeight = kScreenHeight;
 
 struct Layout {
     const char* name;

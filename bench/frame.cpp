@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/layer.h"
 #include "Base/System/timer.h"
@@ -16,7 +17,7 @@ void SetUpShow() {
     if (done) return;
     done = true;
     Clock::UseVirtual();
-    gDisplay.SetResolution(320, 240);
+    gDisplay.SetResolution(kScreenWidth, kScreenHeight);
     gDisplay.SetWindowed(false);
     DisplayOptions options;
     options.headless = true;

@@ -13,7 +13,7 @@ class HeadlessDisplay : public DisplayBackend, public KeySource {
 public:
     ~HeadlessDisplay() override { Close(); }
 
-    bool Open(const char* title, int32_t width, int32_t height, bool windowed,
+    bool Open(const char*, int32_t width, int32_t height, bool,
               const DisplayOptions& options) override {
         layout = LayoutForOptions(options);
         int32_t bytes = (layout.bits + 7) / 8;
@@ -43,7 +43,7 @@ public:
         surface = nullptr;
     }
 
-    int32_t TakeKeyEvents(KeyEvent* out, int32_t max) override { return 0; }
+    int32_t TakeKeyEvents(KeyEvent*, int32_t) override { return 0; }
     bool CloseRequested() override { return false; }
 
 private:

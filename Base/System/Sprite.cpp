@@ -3,12 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "Base/System/effect.h"
 #include "Base/System/font.h"
 #include "Base/System/utils.h"
-
-namespace {
-constexpr int32_t kScreenHeight = 240;
-}
 
 Sprite::~Sprite() {
     if (stream) MEM_FREE(stream);

@@ -38,6 +38,11 @@ public:
     // when it claims more than any memory holds.
     unsigned char* ReadMember(const char* name);
 
+    // The directory as read, for tests, tools and fuzz targets: entry i from 0
+    // to EntryCount() - 1 (0 while closed).
+    int32_t EntryCount() const { return entryCount; }
+    const BigfileEntry* Entry(int32_t i) const { return &directory[i]; }
+
 private:
     const BigfileEntry* FindEntry(const char* name) const;
 

@@ -7,11 +7,11 @@ namespace {
 constexpr long double kPi = 3.141592653589793;
 }  // namespace
 
-float Controller::Get1D(float position) const { FatalError("Not a 1D-Controller"); }
+float Controller::Get1D(float) const { FatalError("Not a 1D-Controller"); }
 
-Point2& Controller::Get2D(Point2& out, float position) const { FatalError("Not a 2D-Controller"); }
+Point2& Controller::Get2D(Point2&, float) const { FatalError("Not a 2D-Controller"); }
 
-Point3& Controller::Get3D(Point3& out, float position) const { FatalError("Not a 3D-Controller"); }
+Point3& Controller::Get3D(Point3&, float) const { FatalError("Not a 3D-Controller"); }
 
 void BounceController::SetPath(float fromX, float fromY, float toX, float toY) {
     origin = {toX, toY};

@@ -24,7 +24,7 @@ public:
     virtual void ReservedHook(int32_t, int32_t, int32_t) {}
     virtual int32_t ReservedQuery() { return 0; }
     // text: the whole script command line; valid only during the call.
-    virtual void SetParameters(const char* text) {}
+    virtual void SetParameters(const char*) {}
 
 protected:
     int32_t left, top, right, bottom;

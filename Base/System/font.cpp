@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/System/effect.h"
 #include "Base/System/utils.h"
 
 namespace {
@@ -114,7 +115,7 @@ void BitmapFont::DrawGlyph(uint32_t* destination, int32_t x, int32_t y, int32_t 
 
 void BitmapFont::DrawText(uint32_t* destination, int32_t x, int32_t y, const char* text, int32_t rowLength) const {
     for (const unsigned char* c = (const unsigned char*)text; *c; c++) {
-        DrawGlyph(destination, x, y, *c, rowLength, 320, 240);
+        DrawGlyph(destination, x, y, *c, rowLength, kScreenWidth, kScreenHeight);
         x += CharAdvance(*c);
     }
 }

@@ -55,7 +55,7 @@ void* ResourceManager::Get(int32_t id) {
     return r->data;
 }
 
-void ResourceManager::Release(int32_t id) {}
+void ResourceManager::Release(int32_t) {}
 
 int32_t ResourceManager::ReferenceCount(int32_t id) { return Find(id)->references; }
 

@@ -23,7 +23,7 @@ Plasma::~Plasma() {
     MEM_FREE(pattern);
 }
 
-void Plasma::Advance(double time) {
+void Plasma::Advance(double) {
     int32_t centreX = (right - left) / 2;
     int32_t centreY = (bottom - top) / 2;
     // The sine of every column's and every row's offset, in extended
@@ -47,7 +47,7 @@ void Plasma::Advance(double time) {
     }
 }
 
-void Plasma::Draw(uint32_t* pixels, int32_t rowLength) {
+void Plasma::Draw(uint32_t* pixels, int32_t) {
     const int32_t* index = indexMap;
     for (int32_t k = 0; k < pixelCount; k++) pixels[k] = (uint32_t)pattern[index[k]];
 }

@@ -12,7 +12,7 @@ public:
         : Effect(left, top, right, bottom) {}
 
     void Draw(uint32_t* pixels, int32_t rowLength) override;
-    void Advance(double time) override {}
+    void Advance(double) override {}
     // "Color": the fill value as a decimal integer, 0x00RRGGBB (16711680 is
     // red). A text without it keeps the colour.
     void SetParameters(const char* text) override;

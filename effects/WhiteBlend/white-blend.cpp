@@ -1,11 +1,11 @@
 #include "effects/WhiteBlend/white-blend.h"
 
-void WhiteBlend::Advance(double time) {
+void WhiteBlend::Advance(double) {
     if (level <= 0x020202) level = 0x020202;
     level -= 0x020202;
 }
 
-void WhiteBlend::Draw(uint32_t* pixels, int32_t rowLength) {
+void WhiteBlend::Draw(uint32_t* pixels, int32_t) {
     uint32_t add = (uint32_t)level;
     if (add == 0) return;  // adding 0 changes nothing
     const int32_t count = kScreenWidth * kScreenHeight;

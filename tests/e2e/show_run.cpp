@@ -81,7 +81,7 @@ void ShowRun::PackShow(const std::string& script) {
 int ShowRun::Run(const std::string& args, const std::string& archive) {
     fs::remove_all(folder / "rec");
     std::string archiveName = archive.empty() ? "show.bigfile" : archive;
-    int code = RunIn(folder, std::string("'") + kLumora + "' --headless --record rec --archive '" +
+    int code = RunIn(folder, before + " '" + kLumora + "' --headless --record rec --archive '" +
                                  archiveName + "' " + args);
     errors = ReadFile(folder / "stderr.txt");
     return code;

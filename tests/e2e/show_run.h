@@ -46,6 +46,9 @@ public:
 
     const std::filesystem::path& Folder() const { return folder; }
     std::string errors;
+    // Shell commands run before lumora in the same shell, ending in "&&"
+    // (e.g. "ulimit -v 262144 &&" to cap its memory); empty by default.
+    std::string before;
 
 private:
     std::filesystem::path folder;

@@ -26,11 +26,11 @@ void FlatRenderer::BindFrameBuffer() {
 
 // The polygon rasterizer fills these in.
 void FlatRenderer::Flush() {}
-void FlatRenderer::AddTriangle(Face* face, Vertex* vertices) {}
-void FlatRenderer::SetCamera(Camera* camera) {}
+void FlatRenderer::AddTriangle(Face*, Vertex*) {}
+void FlatRenderer::SetCamera(Camera*) {}
 
-void FlatRenderer::Reserved(int32_t a, int32_t b, int32_t c) {}
+void FlatRenderer::Reserved(int32_t, int32_t, int32_t) {}
 
-FlatTexture* FlatRenderer::CreateTexture(int32_t width, int32_t height, int32_t bits, int32_t kind) {
+FlatTexture* FlatRenderer::CreateTexture(int32_t width, int32_t height, int32_t, int32_t kind) {
     return new FlatTexture(width, height, kind);
 }

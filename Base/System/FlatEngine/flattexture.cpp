@@ -28,4 +28,4 @@ FlatTexture::~FlatTexture() { gMemoryManager.Free(pixels, kSource, __LINE__); }
 void FlatTexture::Reserved() {}
 uint32_t* FlatTexture::Pixels() { return pixels; }
 void FlatTexture::ReleasePixels() {}
-void FlatTexture::SetCorners(const TextureCorner* corners, int32_t count) {}
+void FlatTexture::SetCorners(const TextureCorner*, int32_t) {}

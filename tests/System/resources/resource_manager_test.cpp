@@ -11,7 +11,7 @@ namespace {
 // Hands out one object per name and counts its loads.
 class CountingLoader : public ResourceLoader {
 public:
-    void* Load(const char* name) override {
+    void* Load(const char*) override {
         loads++;
         return &objects[loads % 4];
     }

@@ -1,0 +1,38 @@
+# The platform rule: only Base/Platform/ includes the headers of SDL, libopenmpt
+# and the FFmpeg libraries (libav*, libsw*). Their headers lie in /usr/include,
+# so the compiler finds them from anywhere: this check stands in. Allowed beside
+# Base/Platform/: tests/e2e/export_test.cpp, which reads exported video back
+# with libav to check it.
+#
+# Runs at configure time (included from the top CMakeLists.txt) and as the
+# ctest check platform_includes (cmake -DLUMORA_SOURCE_DIR=... -P this file).
+cmake_policy(PUSH)
+cmake_policy(SET CMP0057 NEW)
+if(NOT LUMORA_SOURCE_DIR)
+  set(LUMORA_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+endif()
+set(platform_allowed "tests/e2e/export_test.cpp")
+
+file(GLOB_RECURSE platform_sources RELATIVE ${LUMORA_SOURCE_DIR}
+     ${LUMORA_SOURCE_DIR}/Base/*.cpp ${LUMORA_SOURCE_DIR}/Base/*.h
+     ${LUMORA_SOURCE_DIR}/effects/*.cpp ${LUMORA_SOURCE_DIR}/effects/*.h
+     ${LUMORA_SOURCE_DIR}/tools/*.cpp ${LUMORA_SOURCE_DIR}/tools/*.h
+     ${LUMORA_SOURCE_DIR}/tests/*.cpp ${LUMORA_SOURCE_DIR}/tests/*.h
+     ${LUMORA_SOURCE_DIR}/bench/*.cpp ${LUMORA_SOURCE_DIR}/bench/*.h
+     ${LUMORA_SOURCE_DIR}/fuzz/*.cpp ${LUMORA_SOURCE_DIR}/fuzz/*.h)
+set(platform_offenders "")
+foreach(source ${platform_sources})
+  if(source MATCHES "^Base/Platform/" OR source IN_LIST platform_allowed)
+    continue()
+  endif()
+  file(STRINGS ${LUMORA_SOURCE_DIR}/${source} lines
+       REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/|libopenmpt/|libav|libsw)")
+  if(lines)
+    list(APPEND platform_offenders "${source}: ${lines}")
+  endif()
+endforeach()
+if(platform_offenders)
+  list(JOIN platform_offenders "\n  " listed)
+  message(FATAL_ERROR "Only Base/Platform/ may include SDL, libopenmpt or FFmpeg headers:\n  ${listed}")
+endif()
+cmake_policy(POP)

@@ -1,0 +1,76 @@
+#include "fuzz/fuzz-target.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Base/System/memory.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+constexpr int kMaxTargets = 64;
+FuzzTargetInfo gTargets[kMaxTargets];
+int gTargetCount = 0;
+
+struct FatalRejection {};
+
+void ThrowOnFatal(const char*) { throw FatalRejection{}; }
+
+}  // namespace
+
+FuzzRegistration::FuzzRegistration(const char* name, FuzzBody body) {
+    if (gTargetCount == kMaxTargets) abort();
+    gTargets[gTargetCount++] = {name, body};
+}
+
+const FuzzTargetInfo* FuzzTargets(int* count) {
+    *count = gTargetCount;
+    return gTargets;
+}
+
+int RunFuzzInput(FuzzBody body, const uint8_t* data, size_t size) {
+    SetFatalErrorHook(ThrowOnFatal);
+    int32_t blocks = gMemoryManager.BlockCount();
+    try {
+        body(data, size);
+    } catch (const FatalRejection&) {
+        gMemoryManager.FreeBlocksAfter(blocks);
+        return 0;
+    }
+    if (gMemoryManager.BlockCount() != blocks) {
+        fprintf(stderr, "fuzz: %d memory-manager blocks leaked\n", gMemoryManager.BlockCount() - blocks);
+        abort();
+    }
+    return 0;
+}
+
+std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix) {
+    static const std::string folder = [] {
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        return (ec ? std::filesystem::path("/tmp") : temp).string();
+    }();
+    std::string path = folder + "/lumora-fuzz-" + std::to_string(getpid()) + suffix;
+    static std::string* written = nullptr;  // removed at exit
+    if (!written) {
+        written = new std::string(path);
+        atexit([] { remove(written->c_str()); });
+    }
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out || (size && fwrite(data, 1, size, out) != size) || fclose(out) != 0) {
+        perror(path.c_str());
+        abort();
+    }
+    return path;
+}
+
+#ifdef LUMORA_LIBFUZZER
+// The libFuzzer program holds exactly one target.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (gTargetCount != 1) abort();
+    return RunFuzzInput(gTargets[0].body, data, size);
+}
+#endif
