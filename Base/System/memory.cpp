@@ -14,6 +14,8 @@ MemoryManager::MemoryManager() {
     first = static_cast<Block*>(malloc(sizeof(Block)));
     if (!first) FatalError("Kein Speicher für 'first' in InitMemory!");
     memset(first, 0, sizeof(Block));
+    last = first;
+    index = new std::unordered_map<const void*, Block*>();
 }
 
 MemoryManager::~MemoryManager() {}
@@ -34,11 +36,21 @@ void* MemoryManager::Alloc(int32_t size, const char* file, int32_t line) {
     block->raw = raw;
     block->line = line;
     block->file = file;
+    block->prev = last;
     block->next = nullptr;
-    Block* last = first;
-    while (last->next) last = last->next;
     last->next = block;
+    last = block;
+    (*index)[raw + kHeader] = block;
     return raw + kHeader;
+}
+
+void MemoryManager::Unlink(Block* block) {
+    block->prev->next = block->next;
+    if (block->next) block->next->prev = block->prev;
+    else last = block->prev;
+    index->erase(block->raw + kHeader);
+    free(block->raw);
+    free(block);
 }
 
 void MemoryManager::Free(void* pointer, const char* file, int32_t line) {
@@ -46,38 +58,20 @@ void MemoryManager::Free(void* pointer, const char* file, int32_t line) {
         DebugMessage("Speicherblock zeigt auf NULL bei Free!", file, line);
         return;
     }
-    for (Block* prev = first; prev->next; prev = prev->next) {
-        Block* block = prev->next;
-        if (block->raw + kHeader != pointer) continue;
-        prev->next = block->next;
-        free(block->raw);
-        free(block);
+    auto found = index->find(pointer);
+    if (found == index->end()) {
+        DebugMessage("Speicherblock nicht in Liste gefunden!", file, line);
         return;
     }
-    DebugMessage("Speicherblock nicht in Liste gefunden!", file, line);
+    Unlink(found->second);
 }
 
-int32_t MemoryManager::BlockCount() const {
-    int32_t count = 0;
-    for (Block* block = first->next; block; block = block->next) count++;
-    return count;
-}
+int32_t MemoryManager::BlockCount() const { return (int32_t)index->size(); }
 
 void MemoryManager::FreeBlocksAfter(int32_t count) {
-    Block* last = first;
-    for (int32_t i = 0; i < count && last->next; i++) last = last->next;
-    Block* block = last->next;
-    last->next = nullptr;
-    while (block) {
-        Block* next = block->next;
-        free(block->raw);
-        free(block);
-        block = next;
-    }
+    Block* kept = first;
+    for (int32_t i = 0; i < count && kept->next; i++) kept = kept->next;
+    while (last != kept) Unlink(last);
 }
 
-bool MemoryManager::Holds(const void* pointer) const {
-    for (Block* block = first->next; block; block = block->next)
-        if (block->raw + kHeader == pointer) return true;
-    return false;
-}
+bool MemoryManager::Holds(const void* pointer) const { return index->count(pointer) != 0; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 class MemoryManager {
 public:
@@ -34,9 +35,18 @@ private:
         unsigned char* raw;
         int32_t line;
         const char* file;
+        Block* prev;
         Block* next;
     };
-    Block* first;  // sentinel; only its next field is used
+    void Unlink(Block* block);  // removes and releases a live block
+
+    // The live blocks in allocation order, behind a sentinel (only its links
+    // are used), and an index by the pointer handed out: Alloc and Free take
+    // constant time however many blocks live (a script of many thousand lines
+    // holds a block per line).
+    Block* first;
+    Block* last;  // the newest block; first when there is none
+    std::unordered_map<const void*, Block*>* index;
 };
 
 extern MemoryManager gMemoryManager;

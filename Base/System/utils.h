@@ -29,7 +29,8 @@ void SetFatalErrorHook(FatalErrorHook hook);
 
 // The walk shared by List and SortedList: a singly linked chain of item
 // pointers (not owned) behind a sentinel node, with one shared iteration
-// cursor. The sentinel comes from the memory manager, element nodes from the
+// cursor, and a pointer to the last node so that appending takes constant time
+// however long the list (a script may declare thousands of instances). The sentinel comes from the memory manager, element nodes from the
 // process heap. A null item ends every walk, so items are never null. Only one
 // walk of a list may run at a time:
 //     for (T* item = list.First(); item; item = list.Next()) ...
@@ -40,6 +41,7 @@ public:
         head = static_cast<Node*>(gMemoryManager.Alloc(sizeof(Node), "Base\\System\\utils", __LINE__));
         *head = Node{};
         cursor = head;
+        tail = head;
     }
     ~ListChain() {
         Clear();
@@ -56,6 +58,7 @@ public:
             if (node->item != item) continue;
             prev->next = node->next;
             if (cursor == node) cursor = prev;
+            if (tail == node) tail = prev;
             delete node;
             return;
         }
@@ -70,6 +73,7 @@ public:
         }
         head->next = nullptr;
         cursor = head;
+        tail = head;
     }
 
     T* First() {
@@ -87,6 +91,7 @@ public:
 protected:
     Node* head;
     Node* cursor;
+    Node* tail;  // the last node; head when empty
 };
 
 template <class T>
@@ -107,9 +112,8 @@ template <class T>
 class List : public ListChain<T, ListNode<T>> {
 public:
     void Append(T* item) {
-        ListNode<T>* last = this->head;
-        while (last->next) last = last->next;
-        last->next = new ListNode<T>{item, nullptr};
+        this->tail->next = new ListNode<T>{item, nullptr};
+        this->tail = this->tail->next;
     }
 };
 
@@ -123,5 +127,6 @@ public:
         SortedListNode<T>* prev = this->head;
         while (prev->next && prev->next->key < key) prev = prev->next;
         prev->next = new SortedListNode<T>{item, key, prev->next};
+        if (this->tail == prev) this->tail = prev->next;
     }
 };

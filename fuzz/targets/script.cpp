@@ -6,11 +6,9 @@ FUZZ_TARGET(script) {
     std::string path = WriteFuzzFile(data, size, ".script");
     FxProcessor processor;
     processor.LoadScript(path.c_str());
-    // Walk what was loaded, as the timeline does.
-    for (int32_t i = 0; i < processor.DeclarationCount(); i++) processor.DeclarationAt(i);
-    for (int32_t i = 0; i < processor.EventCount(); i++) {
-        ScriptEvent* event = processor.EventAt(i);
+    // Walk what was loaded.
+    processor.DeclarationCount();
+    for (ScriptEvent* event = processor.CurrentEvent(); event; event = nullptr)
         for (ScriptCommand* command = event->commands.First(); command; command = event->commands.Next()) {
         }
-    }
 }

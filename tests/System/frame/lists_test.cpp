@@ -73,3 +73,23 @@ TEST(List, OnlyTheSentinelIsATrackedBlock) {
     }
     EXPECT_EQ(gMemoryManager.BlockCount(), before);
 }
+
+TEST(List, AppendAfterRemovingTheLastItemOrClearing) {
+    // Appending goes to the remembered last node, which removal and Clear move.
+    int a = 1, b = 2, c = 3, d = 4;
+    List<int> list;
+    list.Append(&a);
+    list.Append(&b);
+    list.Append(&c);
+    list.Remove(&c);
+    list.Append(&d);
+    EXPECT_EQ(Walk(list), (std::vector<int*>{&a, &b, &d}));
+    list.Remove(&a);
+    list.Remove(&b);
+    list.Remove(&d);
+    list.Append(&c);
+    EXPECT_EQ(Walk(list), (std::vector<int*>{&c}));
+    list.Clear();
+    list.Append(&b);
+    EXPECT_EQ(Walk(list), (std::vector<int*>{&b}));
+}

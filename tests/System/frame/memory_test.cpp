@@ -66,3 +66,28 @@ TEST(MemoryManagerDeathTest, NegativeSizeIsOutOfMemory) {
     EXPECT_EXIT(gMemoryManager.Alloc(-1, "test", 1), testing::ExitedWithCode(1),
                 "Nicht genügend Speicher vorhanden!!!!! \\(Heap groß genug\\?\\)");
 }
+
+TEST(MemoryManager, ReleasesInAnyOrderAndUndoingNewerBlocks) {
+    int32_t before = gMemoryManager.BlockCount();
+    void* blocks[6];
+    for (int i = 0; i < 6; i++) blocks[i] = gMemoryManager.Alloc(8 * i, "test", i);
+    // Newest, oldest and middle ones first; a fresh block after the newest went.
+    gMemoryManager.Free(blocks[5], "test", 0);
+    gMemoryManager.Free(blocks[0], "test", 0);
+    gMemoryManager.Free(blocks[3], "test", 0);
+    void* fresh = gMemoryManager.Alloc(4, "test", 9);
+    EXPECT_EQ(gMemoryManager.BlockCount(), before + 4);
+    EXPECT_FALSE(gMemoryManager.Holds(blocks[3]));
+    EXPECT_TRUE(gMemoryManager.Holds(fresh));
+    // Undo everything after the first two live blocks of this test (1 and 2).
+    gMemoryManager.FreeBlocksAfter(before + 2);
+    EXPECT_EQ(gMemoryManager.BlockCount(), before + 2);
+    EXPECT_TRUE(gMemoryManager.Holds(blocks[2]));
+    EXPECT_FALSE(gMemoryManager.Holds(blocks[4]));
+    EXPECT_FALSE(gMemoryManager.Holds(fresh));
+    void* again = gMemoryManager.Alloc(1, "test", 10);
+    gMemoryManager.Free(again, "test", 0);
+    gMemoryManager.Free(blocks[1], "test", 0);
+    gMemoryManager.Free(blocks[2], "test", 0);
+    EXPECT_EQ(gMemoryManager.BlockCount(), before);
+}
