@@ -227,6 +227,10 @@ void LayShape(Canvas& canvas, const Mask& shape, const Frame& frame, const Style
     if (style.outlineWidth > 0) {
         border = Dilate(cover, style.outlineWidth);
         body = Union(cover, border);
+        // Without a fill the border is a ring; under a fill it may run on
+        // beneath it, which keeps the seam between the two closed.
+        if (style.fill.kind == PaintKind::None)
+            for (size_t i = 0; i < border.cover.size(); i++) border.cover[i] *= 1 - cover.cover[i];
     }
     auto solid = [](Rgb c) {
         Paint p;

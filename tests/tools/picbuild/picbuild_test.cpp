@@ -42,6 +42,12 @@ TEST(PicBuild, ShapesOutlinesAndShadowsLandOnTheirPixels) {
     EXPECT_EQ(At(p, 7, 3), 0xFFFF01u);
     EXPECT_EQ(At(p, 5, 3), 0u);         // a round border leaves the corner out
     EXPECT_EQ(At(p, 9, 4), 0u);
+
+    // Without a fill only the ring is drawn.
+    Picture ring = Build("picture 5 5\nrect 1 1 3 3 fill none outline 1 #ffffff\n");
+    EXPECT_EQ(At(ring, 0, 2), 0xFFFFFFu);
+    EXPECT_EQ(At(ring, 1, 1), 0u);
+    EXPECT_EQ(At(ring, 2, 2), 0u);
 }
 
 TEST(PicBuild, GradientsRunAcrossTheShapeBox) {
