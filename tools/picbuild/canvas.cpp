@@ -102,19 +102,20 @@ Mask Shift(const Mask& mask, int dx, int dy) {
 
 namespace {
 
-// One box blur along rows (step 1) or columns (step width); outside the
-// picture counts as uncovered.
+// One box blur along rows (step 1) or columns (step width), as a running sum;
+// outside the picture counts as uncovered.
 void BoxPass(const std::vector<float>& in, std::vector<float>& out, int count, int lines,
              int step, int lineStep, int radius) {
     float scale = 1.0f / (float)(2 * radius + 1);
     for (int line = 0; line < lines; line++) {
         const float* source = in.data() + (size_t)line * lineStep;
         float* target = out.data() + (size_t)line * lineStep;
+        double sum = 0;  // the window [i - radius, i + radius]
+        for (int k = 0; k <= std::min(count - 1, radius); k++) sum += source[(size_t)k * step];
         for (int i = 0; i < count; i++) {
-            float sum = 0;
-            for (int k = std::max(0, i - radius); k <= std::min(count - 1, i + radius); k++)
-                sum += source[(size_t)k * step];
-            target[(size_t)i * step] = sum * scale;
+            target[(size_t)i * step] = (float)sum * scale;
+            if (i + radius + 1 < count) sum += source[(size_t)(i + radius + 1) * step];
+            if (i - radius >= 0) sum -= source[(size_t)(i - radius) * step];
         }
     }
 }

@@ -64,6 +64,18 @@ TEST(PicBuild, GradientsRunAcrossTheShapeBox) {
     EXPECT_EQ(At(h, 1, 0), 0x01FF01u);  // the middle stop, in the middle
 }
 
+TEST(PicBuild, BlurSpreadsAcrossThreeBoxPasses) {
+    // A white column over black: three box passes of radius 1 spread it as
+    // (1, 3, 6, 7, 6, 3, 1) / 27; row 4 is far enough from the top and bottom
+    // to keep its full height.
+    Picture p = Build("picture 9 9\nrect 0 0 9 9 fill #000000\nrect 4 0 1 9 fill #ffffff blur 1\n");
+    const int weights[] = {1, 1, 3, 6, 7, 6, 3, 1, 1};  // 1 at the ends: black ink is at least 1
+    for (int x = 0; x < 9; x++) {
+        uint32_t v = x == 0 || x == 8 ? 1 : (uint32_t)std::lrint(weights[x] * 255.0 / 27);
+        EXPECT_EQ(At(p, x, 4), v * 0x010101u) << x;
+    }
+}
+
 TEST(PicBuild, EdgesDarkInkAndRotation) {
     // A pixel at most half covered stays transparent; pure black ink becomes
     // (1, 1, 1) so that the colour key does not eat it.
