@@ -9,7 +9,8 @@
 //     font NAME PATH                 a font file (a relative path is taken
 //                                    from the description's folder)
 //     rotate DEGREES [X Y]           turns the shapes after it clockwise about
-//                                    (X, Y); "rotate 0" stops turning
+//                                    (X, Y); "rotate 0" stops turning. Dots
+//                                    are not turned; text refuses to be.
 //     rect X Y W H ...               left, top, width, height
 //     ellipse X Y RX RY ...          centre and radii
 //     circle X Y R ...
