@@ -50,6 +50,47 @@ TEST(PicBuild, ShapesOutlinesAndShadowsLandOnTheirPixels) {
     EXPECT_EQ(At(ring, 2, 2), 0u);
 }
 
+TEST(PicBuild, EachShapeCoversItsArea) {
+    struct Case {
+        const char* shape;
+        int inX, inY, outX, outY;
+    } cases[] = {
+        {"circle 4.5 4.5 3", 2, 4, 1, 1},
+        {"ellipse 4.5 4.5 3 1", 6, 4, 4, 2},
+        {"line 0 4 8 4 2", 4, 3, 4, 2},                // rows 3 and 4
+        {"polygon 0 0 8 0 0 8", 1, 1, 6, 6},           // the upper left half
+        {"polygon 0 0 9 0 9 9 0 9 2 2 7 2 7 7 2 7", 1, 1, 4, 4},  // even-odd: a frame
+    };
+    for (const Case& c : cases) {
+        Picture p = Build(std::string("picture 9 9\n") + c.shape + " fill #ffffff\n");
+        EXPECT_EQ(At(p, c.inX, c.inY), 0xFFFFFFu) << c.shape;
+        EXPECT_EQ(At(p, c.outX, c.outY), 0u) << c.shape;
+    }
+
+    // Dots stay inside their box and come out the same every time.
+    const char* dots = "picture 8 8\nrect 0 0 8 8 fill #000000\ndots 30 7 2 2 4 4 fill #ffffff\n";
+    Picture d = Build(dots);
+    int lit = 0;
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+            if (!inside) {
+                EXPECT_EQ(At(d, x, y), 0x010101u) << x << "," << y;
+            }
+            lit += At(d, x, y) != 0x010101u;
+        }
+    EXPECT_GT(lit, 8);
+    EXPECT_EQ(Build(dots).pixels, d.pixels);
+
+    // A radial paint starts at the centre; a glow reaches beyond the shape.
+    Picture r = Build("picture 9 9\ncircle 4.5 4.5 4 fill radial #ff0000 #0000ff\n");
+    EXPECT_EQ(At(r, 4, 4), 0xFF0101u);
+    Picture g = Build("picture 9 9\nrect 0 0 9 9 fill #000000\nrect 4 4 1 1 fill #ffffff glow 2 #ff0000\n");
+    EXPECT_EQ(At(g, 4, 4), 0xFFFFFFu);
+    EXPECT_GT(At(g, 3, 4) >> 16, 1u);
+    EXPECT_EQ(At(g, 3, 4) & 0xFFFF, 0x0101u);
+}
+
 TEST(PicBuild, GradientsRunAcrossTheShapeBox) {
     Picture p = Build(
         "picture 4 4\n"
