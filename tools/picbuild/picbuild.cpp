@@ -1,5 +1,6 @@
 #include "tools/picbuild/picbuild.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
