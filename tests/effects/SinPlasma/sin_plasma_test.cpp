@@ -75,7 +75,9 @@ TEST(SinPlasma, FramesFollowTheDriftingPhases) {
             EXPECT_EQ(buffer[0], 153u);
             EXPECT_EQ(buffer[239 * rowLength + 319], 95u);
         }
-        if (frame == 2) EXPECT_EQ(buffer[239 * rowLength + 319], 94u);
+        if (frame == 2) {
+            EXPECT_EQ(buffer[239 * rowLength + 319], 94u);
+        }
         reference.Step();
     }
 }
