@@ -5,19 +5,33 @@
 #pragma once
 
 #include "Base/System/effect.h"
+#include "effects/Gfx1/gfx1.h"
+#include "effects/Gfx2/gfx2.h"
+#include "effects/MusikerListLogo/musiker-list-logo.h"
 #include "effects/Plasma/plasma.h"
+#include "effects/PlasmaBlender/plasma-blender.h"
+#include "effects/PlasmaExploder/plasma-exploder.h"
+#include "effects/Presents/presents.h"
 #include "effects/ScreenClearer/screen-clearer.h"
+#include "effects/SinPlasma/sin-plasma.h"
 #include "effects/WhiteBlend/white-blend.h"
 
 class EffectCatalog {
 public:
     // "FlatWorld" 2, "Keftales" 2, "Lines" 2, "Dots2" 2, "Sin3DDots" 2
     EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
-    // "SplineScroller" 2, "EdgeScroller" 2, "PlasmaBlender" 2, "Balken1" 2,
-    // "ParticleStorm" 2, "ScreenWriter" 2, "PlasmaExploder" 2
+    // "SplineScroller" 2, "EdgeScroller" 2
+    EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
+    // "Balken1" 2, "ParticleStorm" 2, "ScreenWriter" 2
+    EffectCreatorOf<PlasmaExploder> plasmaExploder{"PlasmaExploder", 2};
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
-    // "Presents" 2, "QorvLogo" 2, "MusikerListLogo" 2, "Gfx1" 2, "Gfx2" 2,
-    // "Schriften" 2, "Sprites" 2, "SinPlasma" 1
+    EffectCreatorOf<Presents> presents{"Presents", 2};
+    // "QorvLogo" 2
+    EffectCreatorOf<MusikerListLogo> musikerListLogo{"MusikerListLogo", 2};
+    EffectCreatorOf<Gfx1> gfx1{"Gfx1", 2};
+    EffectCreatorOf<Gfx2> gfx2{"Gfx2", 2};
+    // "Schriften" 2, "Sprites" 2
+    EffectCreatorOf<SinPlasma> sinPlasma{"SinPlasma", 1};
     EffectCreatorOf<ScreenClearer> screenClearer{"ScreenClearer", 1};
 };
 

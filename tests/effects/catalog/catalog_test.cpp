@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Base/System/fx-processor.h"
@@ -16,7 +17,14 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
     };
     const Case cases[] = {
         {"WhiteBlend", 2, 22000},
+        {"PlasmaBlender", 2, 10050},
+        {"PlasmaExploder", 2, 10050},
         {"Plasma", 2, 10050},
+        {"Presents", 2, 10050},
+        {"MusikerListLogo", 2, 10050},
+        {"Gfx1", 2, 10050},
+        {"Gfx2", 2, 10050},
+        {"SinPlasma", 1, 50},
         {"ScreenClearer", 1, 50},
     };
     for (const Case& c : cases) {
@@ -30,6 +38,16 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
     EXPECT_EQ(gFxProcessor.FindEffect("WhiteBlend")->creator, static_cast<EffectCreator*>(&gEffectCatalog.whiteBlend));
     EXPECT_EQ(gFxProcessor.FindEffect("Plasma")->creator, static_cast<EffectCreator*>(&gEffectCatalog.plasma));
     EXPECT_EQ(gFxProcessor.FindEffect("ScreenClearer")->creator, static_cast<EffectCreator*>(&gEffectCatalog.screenClearer));
+    const std::pair<const char*, EffectCreator*> pictureEffects[] = {
+        {"SinPlasma", &gEffectCatalog.sinPlasma},
+        {"PlasmaBlender", &gEffectCatalog.plasmaBlender},
+        {"PlasmaExploder", &gEffectCatalog.plasmaExploder},
+        {"Presents", &gEffectCatalog.presents},
+        {"MusikerListLogo", &gEffectCatalog.musikerListLogo},
+        {"Gfx1", &gEffectCatalog.gfx1},
+        {"Gfx2", &gEffectCatalog.gfx2},
+    };
+    for (const auto& [name, creator] : pictureEffects) EXPECT_EQ(gFxProcessor.FindEffect(name)->creator, creator) << name;
     EXPECT_EQ(gFxProcessor.FindEffect("plasma"), nullptr);  // case matters
 }
 
