@@ -5,15 +5,23 @@
 #pragma once
 
 #include "Base/System/effect.h"
+#include "effects/Balken1/balken1.h"
+#include "effects/Dots2/dots2.h"
+#include "effects/Lines/lines.h"
 #include "effects/Plasma/plasma.h"
 #include "effects/ScreenClearer/screen-clearer.h"
+#include "effects/Sin3DDots/sin3d-dots.h"
 #include "effects/WhiteBlend/white-blend.h"
 
 class EffectCatalog {
 public:
-    // "FlatWorld" 2, "Keftales" 2, "Lines" 2, "Dots2" 2, "Sin3DDots" 2
+    // "FlatWorld" 2, "Keftales" 2
+    EffectCreatorOf<Lines> lines{"Lines", 2};
+    EffectCreatorOf<Dots2> dots2{"Dots2", 2};
+    EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
     EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
-    // "SplineScroller" 2, "EdgeScroller" 2, "PlasmaBlender" 2, "Balken1" 2,
+    // "SplineScroller" 2, "EdgeScroller" 2, "PlasmaBlender" 2
+    EffectCreatorOf<Balken1> balken1{"Balken1", 2};
     // "ParticleStorm" 2, "ScreenWriter" 2, "PlasmaExploder" 2
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
     // "Presents" 2, "QorvLogo" 2, "MusikerListLogo" 2, "Gfx1" 2, "Gfx2" 2,
