@@ -52,6 +52,8 @@ Balken1::Balken1(int32_t left, int32_t top, int32_t right, int32_t bottom)
     corner2Motion = new Animation(path2, 0.0f, 1.0f);
 }
 
+Balken1::~Balken1() {}
+
 void Balken1::SetParameters(const char* text) {
     ReadIntParameter(text, kParameterNames[0], &colour);
     ReadFloatParameter(text, kParameterNames[1], &x1Start);

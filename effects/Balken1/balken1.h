@@ -17,7 +17,7 @@ class Balken1 : public Effect {
 public:
     Balken1(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // The animations and their paths stay in the global animation list.
-    ~Balken1() override {}
+    ~Balken1() override;
 
     // The bar from corner 1 (inclusive) to corner 2 (exclusive), corners
     // rounded to the nearest pixel. Mode 1 adds the colour to every byte of
