@@ -35,13 +35,16 @@ public:
     ~Lines() override;
 
     // Copies the box into the effect's rectangle (the clip rectangle) and
-    // draws the twenty triangles, stepping each one's path parameter.
+    // draws the twenty triangles, stepping each one's path parameter. A
+    // triangle with a corner nearer than depth 1 (at or behind the viewer) is
+    // left out. Nothing at all once the box's left edge is off the screen.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
     // One turning step per call (the time is not used); while the box slides,
     // reads its corners from the two animations.
     void Advance(double time) override;
     // "blend": 1 starts the slide-out (again from the rest position if it
-    // had already started); other values do nothing by themselves.
+    // had already started); other values do nothing by themselves (-1 before
+    // any slide-out is ignored).
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"blend"};
 
