@@ -5,24 +5,32 @@
 #pragma once
 
 #include "Base/System/effect.h"
+#include "effects/Balken1/balken1.h"
+#include "effects/Dots2/dots2.h"
 #include "effects/Gfx1/gfx1.h"
 #include "effects/Gfx2/gfx2.h"
+#include "effects/Lines/lines.h"
 #include "effects/MusikerListLogo/musiker-list-logo.h"
 #include "effects/Plasma/plasma.h"
 #include "effects/PlasmaBlender/plasma-blender.h"
 #include "effects/PlasmaExploder/plasma-exploder.h"
 #include "effects/Presents/presents.h"
 #include "effects/ScreenClearer/screen-clearer.h"
+#include "effects/Sin3DDots/sin3d-dots.h"
 #include "effects/SinPlasma/sin-plasma.h"
 #include "effects/WhiteBlend/white-blend.h"
 
 class EffectCatalog {
 public:
-    // "FlatWorld" 2, "Keftales" 2, "Lines" 2, "Dots2" 2, "Sin3DDots" 2
+    // "FlatWorld" 2, "Keftales" 2
+    EffectCreatorOf<Lines> lines{"Lines", 2};
+    EffectCreatorOf<Dots2> dots2{"Dots2", 2};
+    EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
     EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
     // "SplineScroller" 2, "EdgeScroller" 2
     EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
-    // "Balken1" 2, "ParticleStorm" 2, "ScreenWriter" 2
+    EffectCreatorOf<Balken1> balken1{"Balken1", 2};
+    // "ParticleStorm" 2, "ScreenWriter" 2
     EffectCreatorOf<PlasmaExploder> plasmaExploder{"PlasmaExploder", 2};
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
     EffectCreatorOf<Presents> presents{"Presents", 2};

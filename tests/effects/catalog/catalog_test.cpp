@@ -16,8 +16,12 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         int32_t priority;  // base priority + the layer type's band
     };
     const Case cases[] = {
+        {"Lines", 2, 10050},
+        {"Dots2", 2, 10050},
+        {"Sin3DDots", 2, 10050},
         {"WhiteBlend", 2, 22000},
         {"PlasmaBlender", 2, 10050},
+        {"Balken1", 2, 10040},  // under the other type-2 effects
         {"PlasmaExploder", 2, 10050},
         {"Plasma", 2, 10050},
         {"Presents", 2, 10050},
