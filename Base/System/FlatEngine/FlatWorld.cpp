@@ -1,6 +1,12 @@
 #include "Base/System/FlatEngine/FlatWorld.h"
 
 #include <cmath>
+#include <vector>
+
+#include "Base/System/File.h"
+#include "Base/System/FlatEngine/GenObjecte/Exploding/explodingobject.h"
+#include "Base/System/FlatEngine/GenObjecte/WaterObject/waterobject.h"
+#include "Base/System/FlatEngine/ffl-format.h"
 
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/layer.h"
@@ -166,5 +172,116 @@ bool FlatWorld::OnKey(int32_t code, int32_t pressed, float) {
     return true;
 }
 
-// Filled in with the scene-file reader.
-Object* FlatWorld::LoadScene(const char* name) { FatalError("Can't load the 3D scene %s yet", name); }
+namespace {
+
+const char* const kSource = "Base\\System\\FlatEngine\\FlatWorld";
+
+// A new object of the kind the ObjectGenerator setting names.
+Object* MakeObject(int32_t generator) {
+    switch (generator) {
+        case 0: return new Object();
+        case 1: return new ExplodingObject();
+        case 2: return new WaterObject();
+        default: FatalError("Generator-Type not recognized!");
+    }
+}
+
+// Fills object from its record: the vertices are carried into the object's
+// own frame (minus the pivot, then the inverse rotation), so that drawing it
+// with FromAngles(rotation, position) puts them back where the file has them.
+void FillObject(Object& object, const SceneObject& record, int32_t faceMode) {
+    object.enabled = 1;
+    object.material = record.materialId;  // an id until the materials are read
+    object.AllocateMesh((int32_t)record.vertices.size(), (int32_t)record.faces.size());
+    object.position = {record.position.x, record.position.y, record.position.z, 1.0f};
+    object.rotation[0] = record.rotation.x;
+    object.rotation[1] = record.rotation.y;
+    object.rotation[2] = record.rotation.z;
+
+    Matrix4 turn, unturn;
+    FromAngles(turn, record.rotation.x, record.rotation.y, record.rotation.z, 0.0f, 0.0f, 0.0f);
+    Transpose(turn, unturn);
+    for (int32_t i = 0; i < object.vertexCount; i++) {
+        const Vector3& v = record.vertices[i];
+        Vector4 moved = {v.x - record.position.x, v.y - record.position.y, v.z - record.position.z, 1.0f};
+        Transform(unturn, moved, object.vertices[i].position);
+    }
+    for (int32_t i = 0; i < object.faceCount; i++) {
+        Face& face = object.faces[i];
+        face.mode = faceMode;
+        for (int k = 0; k < 3; k++) face.indices[k] = record.faces[i].index[k];
+        face.normal = UnitNormal(object.vertices[face.indices[0]].position,
+                                 object.vertices[face.indices[1]].position,
+                                 object.vertices[face.indices[2]].position);
+    }
+
+    object.AllocateKeys((int32_t)record.positionKeys.size(), (int32_t)record.rotationKeys.size());
+    for (int32_t i = 0; i < object.positionKeyCount; i++) {
+        const SceneKey& k = record.positionKeys[i];
+        object.positionKeys[i] = {k.time * kSceneKeyUnit, k.x, k.y, k.z};
+    }
+    for (int32_t i = 0; i < object.rotationKeyCount; i++) {
+        const SceneKey& k = record.rotationKeys[i];
+        object.rotationKeys[i] = {k.time * kSceneKeyUnit, k.x, k.y, k.z};
+    }
+}
+
+}  // namespace
+
+Object* FlatWorld::LoadScene(const char* name) {
+    File file;
+    file.Open(name);
+    int32_t size = file.Size();
+    uint8_t* bytes = static_cast<uint8_t*>(gMemoryManager.Alloc(size > 0 ? size : 1, kSource, __LINE__));
+    if (size > 0 && !file.Read(bytes, 1, size)) size = 0;
+    file.Close();
+    SceneFile scene;
+    std::string fault;
+    bool parsed = ParseScene(bytes, (size_t)size, scene, fault);
+    gMemoryManager.Free(bytes, kSource, __LINE__);
+    if (!parsed) FatalError("%s: %s", name, fault.c_str());
+    if (materials.count + (int64_t)scene.materials.size() > MaterialTable::kCapacity)
+        FatalError("%s: the scene's %d materials do not fit beside the %d already loaded (at most %d)",
+                   name, (int)scene.materials.size(), (int)materials.count, (int)MaterialTable::kCapacity);
+
+    const int32_t count = (int32_t)scene.objects.size();
+    std::vector<Object*> made(count);
+    for (int32_t i = 0; i < count; i++) {
+        const SceneObject& record = scene.objects[i];
+        made[i] = MakeObject(objectGenerator);
+        if (!record.faces.empty() && (polyGenerator < 0 || polyGenerator > 2))
+            FatalError("PolyGenerator not recognized!");
+        FillObject(*made[i], record, polyGenerator);
+        made[i]->Generate();
+    }
+
+    for (const SceneMaterial& record : scene.materials) {
+        int32_t index = materials.Add();
+        Material& m = materials.Get(index);
+        for (int c = 0; c < 3; c++) {
+            m.ambient[c] = record.ambient[c];
+            m.diffuse[c] = record.diffuse[c];
+            m.specular[c] = record.specular[c];
+        }
+        m.shininess = record.shininess;
+        m.specularStrength = record.specularStrength;
+        m.reserved = record.reserved;
+        for (int32_t i = 0; i < count; i++)
+            if (scene.objects[i].materialId == record.id) made[i]->material = index;
+    }
+
+    // Ids are unique and the links form no cycle (checked by the reader), so
+    // every object ends up with exactly one owner: its parent, the top-level
+    // list, or, when its parent id names no object, the list of unattached
+    // objects, which are never drawn.
+    for (int32_t j = 0; j < count; j++) {
+        int32_t parentId = scene.objects[j].parentId;
+        Object* parent = nullptr;
+        for (int32_t i = 0; i < count && !parent; i++)
+            if (scene.objects[i].id == parentId) parent = made[i];
+        if (parent) parent->children.Append(made[j]);
+        else if (parentId == kSceneNoParent) objects.Append(made[j]);
+        else unattached.Append(made[j]);
+    }
+    return made[count - 1];
+}
