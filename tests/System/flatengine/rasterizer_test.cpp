@@ -222,8 +222,11 @@ struct Scene {
         const float xy[3][2] = {{0, 0}, {0, 16}, {16, 0}};
         for (int i = 0; i < 3; i++) vertices[i] = {{0, 0, 0, 1}, xy[i][0], xy[i][1], 0};
         vertices[0].depth = depthSum;
-        face.indices = indices;
         face.r = r, face.g = g, face.b = b;
+    }
+    void Add(FlatRenderer& renderer) {
+        face.indices = indices;  // here, wherever a vector has moved the scene
+        renderer.AddTriangle(&face, vertices);
     }
 };
 
@@ -234,7 +237,7 @@ uint32_t DrawnColour(std::initializer_list<std::pair<int32_t, uint32_t>> submitt
         scenes.emplace_back(depthSum, ((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
                             (colour & 0xFF) / 255.0f);
     }
-    for (Scene& s : scenes) canvas.renderer.AddTriangle(&s.face, s.vertices);
+    for (Scene& s : scenes) s.Add(canvas.renderer);
     canvas.SetViewport(0, 0, 8, 8);  // rasterises the pending list
     return canvas.At(1, 1);
 }
@@ -258,11 +261,11 @@ TEST(Rasterizer, AddTriangleColoursAndRefusals) {
     {  // channels rounded to nearest (ties to even), clamped, NaN as 0
         Canvas canvas(8, 8);
         Scene s(0, 0.5f, 1.7f, -0.3f);
-        canvas.renderer.AddTriangle(&s.face, s.vertices);
+        s.Add(canvas.renderer);
         ASSERT_NE(canvas.renderer.pendingHead, nullptr);
         EXPECT_EQ(canvas.renderer.pendingHead->colour, 0x0080FF00u);  // 127.5 -> 128
         Scene n(0, std::numeric_limits<float>::quiet_NaN(), 1.0f / 255.0f, 1.0f);
-        canvas.renderer.AddTriangle(&n.face, n.vertices);
+        n.Add(canvas.renderer);
         EXPECT_EQ(canvas.renderer.pendingTail->colour, 0x000001FFu);
         EXPECT_EQ(canvas.renderer.pendingTail->x2, 16 * 65536);
         EXPECT_EQ(canvas.renderer.pendingTail->sortKey, 0);
@@ -287,7 +290,7 @@ TEST(Rasterizer, AddTriangleColoursAndRefusals) {
         s.vertices[bad.vertex].screenX = bad.x;
         s.vertices[bad.vertex].screenY = bad.y;
         s.vertices[bad.vertex].depth = bad.depth;
-        canvas.renderer.AddTriangle(&s.face, s.vertices);
+        s.Add(canvas.renderer);
         EXPECT_EQ(canvas.renderer.pendingHead, nullptr) << bad.vertex << " " << bad.x << " " << bad.y;
     }
 }
@@ -296,7 +299,7 @@ TEST(Rasterizer, APassEmptiesTheBucketsAndShrinksThePool) {
     Canvas canvas(16, 16);
     std::vector<Scene> scenes;
     for (int i = 0; i < 1500; i++) scenes.emplace_back(i * 37);
-    for (Scene& s : scenes) canvas.renderer.AddTriangle(&s.face, s.vertices);
+    for (Scene& s : scenes) s.Add(canvas.renderer);
     EXPECT_EQ(canvas.renderer.pool->BlockCount(), 4);  // 1000 + 200 + 200 + 200
     canvas.renderer.Flush();
     EXPECT_EQ(canvas.renderer.pool->BlockCount(), 1);
