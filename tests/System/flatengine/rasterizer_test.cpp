@@ -78,29 +78,34 @@ TEST(Rasterizer, FillModesPerPixelWithTheTopByte) {
     }
 }
 
+// The four-pixel loops against the one-pixel rule, worked out here byte by
+// byte, for every start alignment and the widths around the loop sizes.
 TEST(Rasterizer, SpanLoopsMatchThePixelRule) {
-    std::vector<uint32_t> pixels(37), expected(37);
+    std::vector<uint32_t> pixels(80);
     uint32_t seed = 12345;
     for (uint32_t& p : pixels) p = seed = seed * 1664525u + 1013904223u;
     const uint32_t colours[] = {0x00000000, 0x00FF00FF, 0x007F8081, 0x00FFFFFF};
-    for (uint32_t c : colours) {
-        for (int32_t count : {0, 1, 2, 5, 36}) {
-            std::vector<uint32_t> added = pixels, subtracted = pixels;
-            FillSpanAdd(added.data(), count, c);
-            FillSpanSubtract(subtracted.data(), count, c);
-            for (int32_t i = 0; i < 37; i++) {
-                uint32_t p = pixels[i];
-                uint32_t add = 0, sub = 0;
-                for (int s = 0; s < 32; s += 8) {
-                    int32_t a = (p >> s) & 0xFF, b = (c >> s) & 0xFF;
-                    add |= (uint32_t)std::min(a + b, 255) << s;
-                    sub |= (uint32_t)std::max(a - b, 0) << s;
+    for (uint32_t c : colours)
+        for (int32_t start = 0; start < 4; start++)
+            for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 15, 16, 17, 31, 33, 64, 75}) {
+                std::vector<uint32_t> copied = pixels, added = pixels, subtracted = pixels;
+                FillSpanCopy(copied.data() + start, count, c);
+                FillSpanAdd(added.data() + start, count, c);
+                FillSpanSubtract(subtracted.data() + start, count, c);
+                for (int32_t i = 0; i < 80; i++) {
+                    uint32_t p = pixels[i];
+                    uint32_t add = 0, sub = 0;
+                    for (int s = 0; s < 32; s += 8) {
+                        int32_t a = (p >> s) & 0xFF, b = (c >> s) & 0xFF;
+                        add |= (uint32_t)std::min(a + b, 255) << s;
+                        sub |= (uint32_t)std::max(a - b, 0) << s;
+                    }
+                    bool inside = i >= start && i < start + count;
+                    ASSERT_EQ(copied[i], inside ? c : p) << i;
+                    ASSERT_EQ(added[i], inside ? add : p) << i;
+                    ASSERT_EQ(subtracted[i], inside ? sub : p) << i;
                 }
-                ASSERT_EQ(added[i], i < count ? add : p) << i;
-                ASSERT_EQ(subtracted[i], i < count ? sub : p) << i;
             }
-        }
-    }
 }
 
 // Pixel (x, y) is covered when top <= y < bottom and left(y) <= x < right(y),
