@@ -114,6 +114,7 @@ private:
     bool ObjectLine(const std::vector<std::string>& words, std::string& fault);
     bool Shape(PendingObject& o, const std::vector<std::string>& words, std::string& fault);
     bool Key(std::vector<SceneKey>& keys, const std::vector<std::string>& words, std::string& fault);
+    bool KeyRamp(std::vector<SceneKey>& keys, const std::vector<std::string>& words, std::string& fault);
     bool Resolve(const std::string& ref, bool isMaterial, int32_t& id, std::string& fault);
 };
 
@@ -252,6 +253,35 @@ bool Builder::Key(std::vector<SceneKey>& keys, const std::vector<std::string>& w
     return true;
 }
 
+// FROM TO EVERY X0 Y0 Z0 X1 Y1 Z1: keys every EVERY seconds from FROM up to
+// TO, the values moving in a straight line from the first triple to the second.
+bool Builder::KeyRamp(std::vector<SceneKey>& keys, const std::vector<std::string>& words, std::string& fault) {
+    double from, to, every;
+    float v[6];
+    if (words.size() != 10 || !ParseDouble(words[1], from) || !ParseDouble(words[2], to) ||
+        !ParseDouble(words[3], every)) {
+        fault = Format("write: %s FROM TO EVERY X0 Y0 Z0 X1 Y1 Z1", words[0].c_str());
+        return false;
+    }
+    std::vector<std::string> values = {words[0]};
+    values.insert(values.end(), words.begin() + 4, words.end());
+    if (!Numbers(values, 1, 6, v, fault)) return false;
+    if (!(to > from) || !(every >= 1.0 / kSceneKeyUnitsPerSecond) || (to - from) / every > 100000) {
+        fault = "a ramp needs FROM < TO and a step of at least 0.0005 s, at most 100000 keys";
+        return false;
+    }
+    int32_t steps = (int32_t)std::floor((to - from) / every + 1e-9);
+    for (int32_t k = 0; k <= steps; k++) {
+        double t = from + k * every;
+        double f = (t - from) / (to - from);
+        char text[4][40];
+        snprintf(text[0], sizeof(text[0]), "%.6f", t);
+        for (int c = 0; c < 3; c++) snprintf(text[1 + c], sizeof(text[1 + c]), "%.9g", v[c] + (v[3 + c] - v[c]) * f);
+        if (!Key(keys, {words[0], text[0], text[1], text[2], text[3]}, fault)) return false;
+    }
+    return true;
+}
+
 bool Builder::Shape(PendingObject& o, const std::vector<std::string>& words, std::string& fault) {
     const std::string& verb = words[0];
     size_t firstFace = o.shapes.faces.size();
@@ -259,6 +289,23 @@ bool Builder::Shape(PendingObject& o, const std::vector<std::string>& words, std
         float v[6];
         if (!Numbers(words, 1, 6, v, fault)) return false;
         if (!AddBox(o.shapes, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, fault)) return false;
+    } else if (verb == "slab") {
+        float v[8];
+        if (!Numbers(words, 1, 8, v, fault)) return false;
+        if (v[6] != std::floor(v[6]) || v[7] != std::floor(v[7])) {
+            fault = "the tile counts must be whole numbers";
+            return false;
+        }
+        if (!AddSlab(o.shapes, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, (int32_t)v[6], (int32_t)v[7], fault))
+            return false;
+    } else if (verb == "geosphere") {
+        float v[4];
+        if (!Numbers(words, 1, 4, v, fault)) return false;
+        if (v[3] != std::floor(v[3])) {
+            fault = "the level must be a whole number";
+            return false;
+        }
+        if (!AddGeosphere(o.shapes, {v[0], v[1], v[2]}, (int32_t)v[3], fault)) return false;
     } else if (verb == "prism") {
         if (words.size() < 4 + 6 || (words.size() - 4) % 2) {
             fault = "write: prism Z0 Z1 BEVEL X Y X Y X Y ...";
@@ -341,6 +388,8 @@ bool Builder::ObjectLine(const std::vector<std::string>& words, std::string& fau
     }
     if (verb == "poskey") return Key(o.object.positionKeys, words, fault);
     if (verb == "rotkey") return Key(o.object.rotationKeys, words, fault);
+    if (verb == "poskeys") return KeyRamp(o.object.positionKeys, words, fault);
+    if (verb == "rotkeys") return KeyRamp(o.object.rotationKeys, words, fault);
     if (verb == "vertex") {
         if (!Numbers(words, 1, 3, v, fault)) return false;
         o.raw.vertices.push_back({v[0], v[1], v[2]});
@@ -373,7 +422,7 @@ bool Builder::ObjectLine(const std::vector<std::string>& words, std::string& fau
         o.hasGeometry = true;
         return true;
     }
-    if (verb == "box" || verb == "prism" || verb == "text") {
+    if (verb == "box" || verb == "slab" || verb == "prism" || verb == "text" || verb == "geosphere") {
         o.hasGeometry = true;
         return Shape(o, words, fault);
     }

@@ -13,6 +13,8 @@
 //     frame object|file             geometry below is in the object's own frame
 //                                   (default) or already in the parent's frame, as stored
 //     box X0 Y0 Z0 X1 Y1 Z1
+//     slab X0 Y0 Z0 X1 Y1 Z1 NX NY         a box with its top and bottom in NX by NY tiles
+//     geosphere RX RY RZ LEVEL             a faceted ball about the origin, 20 x 4^LEVEL faces
 //     prism Z0 Z1 BEVEL X Y X Y X Y ...    a polygon, counter-clockwise seen from +z,
 //                                          extruded from Z0 to Z1, top edge chamfered by BEVEL
 //     text X Y Z0 Z1 HEIGHT BEVEL "WORD"   block letters centred on (X, Y), cap height HEIGHT
@@ -21,6 +23,9 @@
 //                                   and triangle corners from 0
 //     poskey T X Y Z | rotkey T X Y Z      keys at T seconds (2000 steps a second),
 //                                          in ascending time
+//     poskeys FROM TO EVERY X0 Y0 Z0 X1 Y1 Z1 | rotkeys ...
+//                                   keys every EVERY seconds from FROM to TO, the
+//                                   values on a straight line between the two triples
 //
 // An object's raw vertices come first in the file, then each shape's in the
 // order written. Every shape is a closed solid wound outward; raw triangles

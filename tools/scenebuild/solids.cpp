@@ -1,5 +1,7 @@
 #include "tools/scenebuild/solids.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -202,5 +204,114 @@ bool CheckWinding(const Mesh& mesh, size_t firstFace, std::string& fault) {
         fault = "the solid's triangles are wound inward (their normals point into it)";
         return false;
     }
+    return true;
+}
+
+bool AddSlab(Mesh& mesh, Vector3 a, Vector3 b, int32_t nx, int32_t ny, std::string& fault) {
+    float x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x);
+    float y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+    float z0 = std::fmin(a.z, b.z), z1 = std::fmax(a.z, b.z);
+    if (!(x0 < x1 && y0 < y1 && z0 < z1)) {
+        fault = "the slab is flat";
+        return false;
+    }
+    if (nx < 1 || ny < 1 || nx > 64 || ny > 64) {
+        fault = "a slab has 1 to 64 tiles each way";
+        return false;
+    }
+    // Grid corner (i, j) of the bottom and the top.
+    auto X = [&](int32_t i) { return i == nx ? x1 : x0 + (x1 - x0) * i / nx; };
+    auto Y = [&](int32_t j) { return j == ny ? y1 : y0 + (y1 - y0) * j / ny; };
+    int32_t bottom = (int32_t)mesh.vertices.size();
+    for (int32_t j = 0; j <= ny; j++)
+        for (int32_t i = 0; i <= nx; i++) mesh.vertices.push_back({X(i), Y(j), z0});
+    int32_t top = (int32_t)mesh.vertices.size();
+    for (int32_t j = 0; j <= ny; j++)
+        for (int32_t i = 0; i <= nx; i++) mesh.vertices.push_back({X(i), Y(j), z1});
+    auto At = [&](int32_t base, int32_t i, int32_t j) { return base + j * (nx + 1) + i; };
+    for (int32_t j = 0; j < ny; j++) {
+        for (int32_t i = 0; i < nx; i++) {
+            int32_t p = At(top, i, j), q = At(top, i + 1, j), r = At(top, i + 1, j + 1), s = At(top, i, j + 1);
+            mesh.faces.push_back({{p, q, r}});
+            mesh.faces.push_back({{p, r, s}});
+            p = At(bottom, i, j), q = At(bottom, i + 1, j), r = At(bottom, i + 1, j + 1), s = At(bottom, i, j + 1);
+            mesh.faces.push_back({{p, r, q}});
+            mesh.faces.push_back({{p, s, r}});
+        }
+    }
+    // The rim, counter-clockwise seen from above, and the walls below it.
+    std::vector<std::pair<int32_t, int32_t>> rim;
+    for (int32_t i = 0; i < nx; i++) rim.push_back({i, 0});
+    for (int32_t j = 0; j < ny; j++) rim.push_back({nx, j});
+    for (int32_t i = nx; i > 0; i--) rim.push_back({i, ny});
+    for (int32_t j = ny; j > 0; j--) rim.push_back({0, j});
+    for (size_t k = 0; k < rim.size(); k++) {
+        auto [i0, j0] = rim[k];
+        auto [i1, j1] = rim[(k + 1) % rim.size()];
+        int32_t l0 = At(bottom, i0, j0), l1 = At(bottom, i1, j1), u0 = At(top, i0, j0), u1 = At(top, i1, j1);
+        mesh.faces.push_back({{l0, l1, u1}});
+        mesh.faces.push_back({{l0, u1, u0}});
+    }
+    return true;
+}
+
+bool AddGeosphere(Mesh& mesh, Vector3 radii, int32_t level, std::string& fault) {
+    if (!(radii.x > 0 && radii.y > 0 && radii.z > 0)) {
+        fault = "the radii must be positive";
+        return false;
+    }
+    if (level < 0 || level > 4) {
+        fault = "the level runs from 0 (20 faces) to 4 (5120 faces)";
+        return false;
+    }
+    // The icosahedron: corners (0, +-1, +-g), (+-1, +-g, 0), (+-g, 0, +-1).
+    const double g = (1.0 + std::sqrt(5.0)) / 2.0;
+    std::vector<std::array<double, 3>> points = {
+        {-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+        {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+    std::vector<std::array<int32_t, 3>> triangles = {
+        {0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    auto Unit = [](std::array<double, 3> p) {
+        double l = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        return std::array<double, 3>{p[0] / l, p[1] / l, p[2] / l};
+    };
+    for (auto& p : points) p = Unit(p);
+    for (int32_t step = 0; step < level; step++) {
+        std::map<std::pair<int32_t, int32_t>, int32_t> middles;
+        auto Middle = [&](int32_t a, int32_t b) {
+            auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            auto found = middles.find(key);
+            if (found != middles.end()) return found->second;
+            points.push_back(Unit({points[a][0] + points[b][0], points[a][1] + points[b][1],
+                                   points[a][2] + points[b][2]}));
+            return middles[key] = (int32_t)points.size() - 1;
+        };
+        std::vector<std::array<int32_t, 3>> split;
+        for (auto [a, b, c] : triangles) {
+            int32_t ab = Middle(a, b), bc = Middle(b, c), ca = Middle(c, a);
+            split.push_back({a, ab, ca});
+            split.push_back({b, bc, ab});
+            split.push_back({c, ca, bc});
+            split.push_back({ab, bc, ca});
+        }
+        triangles = split;
+    }
+    // Fixed odd turns about x, then z, keep every corner off the axes.
+    const double ax = 0.31, az = 0.17;
+    int32_t first = (int32_t)mesh.vertices.size();
+    for (const auto& p : points) {
+        double y = p[1] * std::cos(ax) - p[2] * std::sin(ax), z = p[1] * std::sin(ax) + p[2] * std::cos(ax);
+        double x = p[0] * std::cos(az) - y * std::sin(az);
+        y = p[0] * std::sin(az) + y * std::cos(az);
+        Vector3 v = {(float)(x * radii.x), (float)(y * radii.y), (float)(z * radii.z)};
+        if (std::fabs(v.x) < 1e-3f * radii.x && std::fabs(v.y) < 1e-3f * radii.y) {
+            fault = "a corner lies on the z axis";
+            return false;
+        }
+        mesh.vertices.push_back(v);
+    }
+    for (auto [a, b, c] : triangles) mesh.faces.push_back({{first + a, first + b, first + c}});
     return true;
 }

@@ -45,3 +45,15 @@ bool Triangulate(const std::vector<Point2>& polygon, std::vector<SceneFace>& tri
 // so the normals point outward. An open set of triangles (a test fixture) is
 // only checked for agreement.
 bool CheckWinding(const Mesh& mesh, size_t firstFace, std::string& fault);
+
+// A box from (x0, y0, z0) to (x1, y1, z1) whose top and bottom are split into
+// nx by ny tiles (walls split to match): big flat faces in small pieces, so
+// that the painter's sort by a face's mean depth keeps them behind what
+// stands on them.
+bool AddSlab(Mesh& mesh, Vector3 a, Vector3 b, int32_t nx, int32_t ny, std::string& fault);
+
+// A faceted ball: an icosahedron whose triangles are split in four `level`
+// times, pushed out to the ellipsoid of radii (rx, ry, rz) about the origin.
+// It is turned by fixed odd angles first, so that no corner lies on the z
+// axis (water objects divide by a vertex's distance from it).
+bool AddGeosphere(Mesh& mesh, Vector3 radii, int32_t level, std::string& fault);
