@@ -2,9 +2,10 @@
 // sort, fill) on a logo-sized scene, and the fill rate of large triangles
 // against memset over the same pixels.
 //
-// The logo scene is a stand-in made here: a 40 x 20 grid of quads (1600 faces
-// towards the camera, 1600 turned away, as on a closed solid) spread over most
-// of the first camera view.
+// Two logo scenes: the show's own (built into build/data-gen, 772 faces), seen
+// at 6 s where it fills much of the view, and a larger stand-in made here: a
+// 40 x 20 grid of quads (1600 faces towards the camera, 1600 turned away, as
+// on a closed solid) over most of the first camera view, seen at 0 s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -74,14 +75,28 @@ struct Frame {
     }
 };
 
+const char kBuiltLogo[] = LUMORA_BINARY_DIR "/data-gen/qorv_final.ffl";
+
+// Arg 0: the stand-in; 1: the show's logo.
 void BM_QorvLogoFrame(benchmark::State& state) {
+    bool builtLogo = state.range(0) == 1;
+    if (builtLogo && !std::filesystem::is_regular_file(kBuiltLogo)) {
+        state.SkipWithError("build the show's data first (qorv_final.ffl is missing)");
+        return;
+    }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::vector<uint8_t> bytes = WriteScene(StandInLogo());
-    FILE* f = fopen((folder / QorvLogo::kSceneName).string().c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    if (builtLogo) {
+        std::filesystem::copy_file(kBuiltLogo, folder / QorvLogo::kSceneName,
+                                   std::filesystem::copy_options::overwrite_existing);
+    } else {
+        std::vector<uint8_t> bytes = WriteScene(StandInLogo());
+        FILE* f = fopen((folder / QorvLogo::kSceneName).string().c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    double time = builtLogo ? 6.0 : 0.0;
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     {
@@ -89,7 +104,7 @@ void BM_QorvLogoFrame(benchmark::State& state) {
         QorvLogo logo(0, 0, 320, 240);
         int64_t frames = 0;
         for (auto _ : state) {
-            logo.Advance(0.0);  // the first view, where the whole stand-in shows
+            logo.Advance(time);
             logo.Draw(frame.pixels.data(), 320);
             frames++;
         }
@@ -98,7 +113,7 @@ void BM_QorvLogoFrame(benchmark::State& state) {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_QorvLogoFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QorvLogoFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 PolygonRecord Record(double x0, double y0, double x1, double y1, double x2, double y2, int32_t mode) {
     PolygonRecord r{};
