@@ -4,6 +4,7 @@
 // mark where each later one goes, with its layer type.
 #pragma once
 
+#include "Base/System/FlatEngine/FlatWorld.h"
 #include "Base/System/effect.h"
 #include "effects/Balken1/balken1.h"
 #include "effects/Dots2/dots2.h"
@@ -15,6 +16,7 @@
 #include "effects/PlasmaBlender/plasma-blender.h"
 #include "effects/PlasmaExploder/plasma-exploder.h"
 #include "effects/Presents/presents.h"
+#include "effects/QorvLogo/qorv-logo.h"
 #include "effects/ScreenClearer/screen-clearer.h"
 #include "effects/Sin3DDots/sin3d-dots.h"
 #include "effects/SinPlasma/sin-plasma.h"
@@ -22,23 +24,27 @@
 
 class EffectCatalog {
 public:
-    // "FlatWorld" 2, "Keftales" 2
+    EffectCreatorOf<FlatWorld> flatWorld{"FlatWorld", 2};
+    // "Keftales" 2
     EffectCreatorOf<Lines> lines{"Lines", 2};
     EffectCreatorOf<Dots2> dots2{"Dots2", 2};
     EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
     EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
-    // "SplineScroller" 2, "EdgeScroller" 2
+    // "SplineScroller" 2
+    // "EdgeScroller" 2
     EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
     EffectCreatorOf<Balken1> balken1{"Balken1", 2};
-    // "ParticleStorm" 2, "ScreenWriter" 2
+    // "ParticleStorm" 2
+    // "ScreenWriter" 2
     EffectCreatorOf<PlasmaExploder> plasmaExploder{"PlasmaExploder", 2};
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
     EffectCreatorOf<Presents> presents{"Presents", 2};
-    // "QorvLogo" 2
+    EffectCreatorOf<QorvLogo> qorvLogo{"QorvLogo", 2};
     EffectCreatorOf<MusikerListLogo> musikerListLogo{"MusikerListLogo", 2};
     EffectCreatorOf<Gfx1> gfx1{"Gfx1", 2};
     EffectCreatorOf<Gfx2> gfx2{"Gfx2", 2};
-    // "Schriften" 2, "Sprites" 2
+    // "Schriften" 2
+    // "Sprites" 2
     EffectCreatorOf<SinPlasma> sinPlasma{"SinPlasma", 1};
     EffectCreatorOf<ScreenClearer> screenClearer{"ScreenClearer", 1};
 };
