@@ -10,6 +10,7 @@ file(GLOB_RECURSE source_data CONFIGURE_DEPENDS
 list(FILTER source_data EXCLUDE REGEX "(^|/)CMakeLists\\.txt$")
 list(FILTER source_data EXCLUDE REGEX "\\.cmake$")
 list(FILTER source_data EXCLUDE REGEX "(^|/)\\.")
+list(FILTER source_data EXCLUDE REGEX "^sources/")
 list(SORT source_data)
 
 set(source_paths "")

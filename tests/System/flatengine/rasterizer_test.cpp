@@ -78,29 +78,34 @@ TEST(Rasterizer, FillModesPerPixelWithTheTopByte) {
     }
 }
 
+// The four-pixel loops against the one-pixel rule, worked out here byte by
+// byte, for every start alignment and the widths around the loop sizes.
 TEST(Rasterizer, SpanLoopsMatchThePixelRule) {
-    std::vector<uint32_t> pixels(37), expected(37);
+    std::vector<uint32_t> pixels(80);
     uint32_t seed = 12345;
     for (uint32_t& p : pixels) p = seed = seed * 1664525u + 1013904223u;
     const uint32_t colours[] = {0x00000000, 0x00FF00FF, 0x007F8081, 0x00FFFFFF};
-    for (uint32_t c : colours) {
-        for (int32_t count : {0, 1, 2, 5, 36}) {
-            std::vector<uint32_t> added = pixels, subtracted = pixels;
-            FillSpanAdd(added.data(), count, c);
-            FillSpanSubtract(subtracted.data(), count, c);
-            for (int32_t i = 0; i < 37; i++) {
-                uint32_t p = pixels[i];
-                uint32_t add = 0, sub = 0;
-                for (int s = 0; s < 32; s += 8) {
-                    int32_t a = (p >> s) & 0xFF, b = (c >> s) & 0xFF;
-                    add |= (uint32_t)std::min(a + b, 255) << s;
-                    sub |= (uint32_t)std::max(a - b, 0) << s;
+    for (uint32_t c : colours)
+        for (int32_t start = 0; start < 4; start++)
+            for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 15, 16, 17, 31, 33, 64, 75}) {
+                std::vector<uint32_t> copied = pixels, added = pixels, subtracted = pixels;
+                FillSpanCopy(copied.data() + start, count, c);
+                FillSpanAdd(added.data() + start, count, c);
+                FillSpanSubtract(subtracted.data() + start, count, c);
+                for (int32_t i = 0; i < 80; i++) {
+                    uint32_t p = pixels[i];
+                    uint32_t add = 0, sub = 0;
+                    for (int s = 0; s < 32; s += 8) {
+                        int32_t a = (p >> s) & 0xFF, b = (c >> s) & 0xFF;
+                        add |= (uint32_t)std::min(a + b, 255) << s;
+                        sub |= (uint32_t)std::max(a - b, 0) << s;
+                    }
+                    bool inside = i >= start && i < start + count;
+                    ASSERT_EQ(copied[i], inside ? c : p) << i;
+                    ASSERT_EQ(added[i], inside ? add : p) << i;
+                    ASSERT_EQ(subtracted[i], inside ? sub : p) << i;
                 }
-                ASSERT_EQ(added[i], i < count ? add : p) << i;
-                ASSERT_EQ(subtracted[i], i < count ? sub : p) << i;
             }
-        }
-    }
 }
 
 // Pixel (x, y) is covered when top <= y < bottom and left(y) <= x < right(y),
@@ -222,8 +227,11 @@ struct Scene {
         const float xy[3][2] = {{0, 0}, {0, 16}, {16, 0}};
         for (int i = 0; i < 3; i++) vertices[i] = {{0, 0, 0, 1}, xy[i][0], xy[i][1], 0};
         vertices[0].depth = depthSum;
-        face.indices = indices;
         face.r = r, face.g = g, face.b = b;
+    }
+    void Add(FlatRenderer& renderer) {
+        face.indices = indices;  // here, wherever a vector has moved the scene
+        renderer.AddTriangle(&face, vertices);
     }
 };
 
@@ -234,7 +242,7 @@ uint32_t DrawnColour(std::initializer_list<std::pair<int32_t, uint32_t>> submitt
         scenes.emplace_back(depthSum, ((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
                             (colour & 0xFF) / 255.0f);
     }
-    for (Scene& s : scenes) canvas.renderer.AddTriangle(&s.face, s.vertices);
+    for (Scene& s : scenes) s.Add(canvas.renderer);
     canvas.SetViewport(0, 0, 8, 8);  // rasterises the pending list
     return canvas.At(1, 1);
 }
@@ -258,11 +266,11 @@ TEST(Rasterizer, AddTriangleColoursAndRefusals) {
     {  // channels rounded to nearest (ties to even), clamped, NaN as 0
         Canvas canvas(8, 8);
         Scene s(0, 0.5f, 1.7f, -0.3f);
-        canvas.renderer.AddTriangle(&s.face, s.vertices);
+        s.Add(canvas.renderer);
         ASSERT_NE(canvas.renderer.pendingHead, nullptr);
         EXPECT_EQ(canvas.renderer.pendingHead->colour, 0x0080FF00u);  // 127.5 -> 128
         Scene n(0, std::numeric_limits<float>::quiet_NaN(), 1.0f / 255.0f, 1.0f);
-        canvas.renderer.AddTriangle(&n.face, n.vertices);
+        n.Add(canvas.renderer);
         EXPECT_EQ(canvas.renderer.pendingTail->colour, 0x000001FFu);
         EXPECT_EQ(canvas.renderer.pendingTail->x2, 16 * 65536);
         EXPECT_EQ(canvas.renderer.pendingTail->sortKey, 0);
@@ -287,7 +295,7 @@ TEST(Rasterizer, AddTriangleColoursAndRefusals) {
         s.vertices[bad.vertex].screenX = bad.x;
         s.vertices[bad.vertex].screenY = bad.y;
         s.vertices[bad.vertex].depth = bad.depth;
-        canvas.renderer.AddTriangle(&s.face, s.vertices);
+        s.Add(canvas.renderer);
         EXPECT_EQ(canvas.renderer.pendingHead, nullptr) << bad.vertex << " " << bad.x << " " << bad.y;
     }
 }
@@ -296,7 +304,7 @@ TEST(Rasterizer, APassEmptiesTheBucketsAndShrinksThePool) {
     Canvas canvas(16, 16);
     std::vector<Scene> scenes;
     for (int i = 0; i < 1500; i++) scenes.emplace_back(i * 37);
-    for (Scene& s : scenes) canvas.renderer.AddTriangle(&s.face, s.vertices);
+    for (Scene& s : scenes) s.Add(canvas.renderer);
     EXPECT_EQ(canvas.renderer.pool->BlockCount(), 4);  // 1000 + 200 + 200 + 200
     canvas.renderer.Flush();
     EXPECT_EQ(canvas.renderer.pool->BlockCount(), 1);

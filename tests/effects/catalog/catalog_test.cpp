@@ -15,8 +15,10 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         int32_t priority;  // base priority + the layer type's band
     };
     const Case cases[] = {
+        {"FlatWorld", 2, 10050},
         {"WhiteBlend", 2, 22000},
         {"Plasma", 2, 10050},
+        {"QorvLogo", 2, 10040},
         {"ScreenClearer", 1, 50},
     };
     for (const Case& c : cases) {
