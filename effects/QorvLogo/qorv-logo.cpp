@@ -11,8 +11,9 @@ float riseSpeed = 0.01f;
 
 constexpr float kRiseTop = -140.0f;
 
-// Key i of the camera paths (reached at parameter i); all tangents are zero.
-void FillPaths(Spline3D& positions, Spline3D& rotations) {
+}  // namespace
+
+void QorvLogo::FillPaths(Spline3D& positions, Spline3D& rotations) {
     for (int32_t i = 0; i < 14; i++) {
         Point3 position, rotation;
         if (i == 0) {
@@ -32,8 +33,6 @@ void FillPaths(Spline3D& positions, Spline3D& rotations) {
         rotations.Keys()[i] = {rotation, {0, 0, 0}};
     }
 }
-
-}  // namespace
 
 QorvLogo::QorvLogo(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : FlatWorld(left, top, right, bottom) {

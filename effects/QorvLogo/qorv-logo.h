@@ -24,6 +24,11 @@ public:
 
     static constexpr const char* kSceneName = "qorv_final.ffl";
 
+    // The camera's 14 path keys, key i reached at parameter i, all tangents
+    // zero: positions and angles. Also used by the scene builder to check a
+    // logo against the flight.
+    static void FillPaths(Spline3D& positions, Spline3D& rotations);
+
     Object* logo;          // the scene's last object; owned by the FlatWorld part
     Camera* camera;        // owned by the FlatWorld part's camera list
     float timeToDisplay = 26.0f;

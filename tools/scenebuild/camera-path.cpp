@@ -5,26 +5,12 @@
 #include <unordered_map>
 
 #include "Base/System/spline.h"
+#include "Base/System/timer.h"
+#include "effects/QorvLogo/qorv-logo.h"
 
 namespace {
 
-struct PathKey {
-    Point3 position;
-    Point3 rotation;
-};
-
-// QorvLogo's camera keys 0 to 13.
-const PathKey kPath[14] = {
-    {{100, -10, -200}, {1.57075f, -0.5f, 0}},  {{100, -11, -200}, {1.57075f, -0.5f, 0}},
-    {{100, -11, -200}, {1.57075f, -0.5f, 0}},  {{100, -11, -200}, {1.57075f, -0.5f, 0}},
-    {{100, -11, -200}, {1.57075f, -0.5f, 0}},  {{150, -50, 0}, {1.57075f, -0.6f, 0}},
-    {{150, -50, 0}, {1.57075f, -0.6f, 0}},     {{150, -50, 0}, {1.57075f, -0.6f, 0}},
-    {{150, -50, 0}, {1.57075f, -0.6f, 0}},     {{150, -50, 0}, {1.57075f, -0.6f, 0}},
-    {{150, -50, 0}, {1.57075f, -0.6f, 0}},     {{150, -50, 0}, {1.57075f, -0.6f, 0}},
-    {{150, -50, 0}, {1.57075f, -0.6f, 0}},     {{190, -50, -80}, {3.1415925f, -0.1f, -0.2f}},
-};
-constexpr float kTimeToDisplay = 26.0f;
-constexpr float kFramesPerSecond = 70.0f;
+constexpr float kTimeToDisplay = 26.0f;  // QorvLogo's default
 constexpr float kRiseStop = -140.0f;
 
 // Camera rectangle (0, 0, 320, 240), fov 1.
@@ -80,10 +66,7 @@ std::vector<Vector4> DrawnVertices(const SceneFile& scene) {
 
 CameraPose QorvCameraAt(float t) {
     Spline3D positions(14), rotations(14);
-    for (int i = 0; i < 14; i++) {
-        positions.Keys()[i].point = kPath[i].position;
-        rotations.Keys()[i].point = kPath[i].rotation;
-    }
+    QorvLogo::FillPaths(positions, rotations);
     Point3 p = positions.Evaluate(t), r = rotations.Evaluate(t);
     return {{p.x, p.y, p.z}, {r.x, r.y, r.z}};
 }
@@ -91,8 +74,9 @@ CameraPose QorvCameraAt(float t) {
 std::vector<CameraPose> QorvCameraFrames() {
     std::vector<CameraPose> frames;
     int frame = 0;
-    for (; frame / kFramesPerSecond <= kTimeToDisplay; frame++) frames.push_back(QorvCameraAt(frame / kFramesPerSecond));
-    CameraPose rise = QorvCameraAt(frame / kFramesPerSecond);
+    for (; frame / (float)kFramesPerSecond <= kTimeToDisplay; frame++)
+        frames.push_back(QorvCameraAt(frame / (float)kFramesPerSecond));
+    CameraPose rise = QorvCameraAt(frame / (float)kFramesPerSecond);
     float speed = 0.01f;
     for (;;) {
         frames.push_back(rise);
@@ -115,13 +99,13 @@ bool CheckQorvPath(const SceneFile& scene, float minDepth, PathReport& report, s
         report.poses[i] = {heldNames[i], heldTimes[i], INFINITY, INFINITY, -INFINITY, -INFINITY, INFINITY, -INFINITY};
 
     for (size_t f = 0; f < frames.size(); f++) {
-        float t = f / kFramesPerSecond;
+        float t = f / (float)kFramesPerSecond;
         Matrix4 view;
         FromAngles(view, frames[f].rotation.x, frames[f].rotation.y, frames[f].rotation.z, -frames[f].position.x,
                    -frames[f].position.y, -frames[f].position.z);
         PathReport::Pose* held = nullptr;
         for (PathReport::Pose& pose : report.poses)
-            if (f == (size_t)std::lrint(pose.t * kFramesPerSecond)) held = &pose;
+            if (f == (size_t)std::lrint(pose.t * (float)kFramesPerSecond)) held = &pose;
         for (const Vector4& v : vertices) {
             Vector4 p;
             Transform(view, v, p);

@@ -1,5 +1,5 @@
 // Checks a scene against QorvLogo's camera flight: its fourteen path keys
-// (positions and angles, Hermite splines with zero tangents, key i at i s),
+// (QorvLogo::FillPaths: Hermite splines with zero tangents, key i at i s),
 // the rest from 13 s until 26 s, and the rise afterwards (the camera's y falls
 // from -50 to -140, its angles stay). Every vertex of every drawn object is
 // carried through the engine's own steps (the loader's move into the object's

@@ -321,15 +321,21 @@ bool Builder::Shape(PendingObject& o, const std::vector<std::string>& words, std
         for (size_t i = 0; i < xy.size(); i += 2) outline.push_back({xy[i], xy[i + 1]});
         if (!AddPrism(o.shapes, outline, head[0], head[1], head[2], fault)) return false;
     } else {  // text
-        if (words.size() != 8 || words[7].size() < 2 || words[7][0] != '"') {
-            fault = "write: text X Y Z0 Z1 HEIGHT BEVEL \"WORD\"";
+        if (words.size() < 8 || words.size() > 9 || words[7].size() < 2 || words[7][0] != '"') {
+            fault = "write: text X Y Z0 Z1 HEIGHT BEVEL \"WORD\" [GAP]";
             return false;
         }
         float v[6];
-        std::vector<std::string> numbers(words.begin(), words.end() - 1);
+        std::vector<std::string> numbers(words.begin(), words.begin() + 7);
         if (!Numbers(numbers, 1, 6, v, fault)) return false;
         if (!(v[4] > 0)) {
             fault = "the letter height must be positive";
+            return false;
+        }
+        float scale = v[4] / kBlockCapHeight;
+        float gap = kBlockLetterGap * scale;
+        if (words.size() == 9 && (!ParseFloat(words[8], gap) || gap < 0)) {
+            fault = Format("'%s' is not a gap (a number, 0 or more)", words[8].c_str());
             return false;
         }
         std::string word = words[7].substr(1, words[7].size() - 2);
@@ -341,11 +347,10 @@ bool Builder::Shape(PendingObject& o, const std::vector<std::string>& words, std
                 fault = Format("the block letters have no '%c'", c);
                 return false;
             }
-            width += (glyphs.empty() ? 0 : kBlockLetterGap) + g.width;
+            width += (glyphs.empty() ? 0 : gap) + g.width * scale;
             glyphs.push_back(g);
         }
-        float scale = v[4] / kBlockCapHeight;
-        float x = v[0] - width * scale * 0.5f;
+        float x = v[0] - width * 0.5f;
         float y = v[1] - v[4] * 0.5f;
         for (const BlockGlyph& g : glyphs) {
             for (const std::vector<Point2>& piece : g.pieces) {
@@ -353,7 +358,7 @@ bool Builder::Shape(PendingObject& o, const std::vector<std::string>& words, std
                 for (Point2 p : piece) outline.push_back({x + p.x * scale, y + p.y * scale});
                 if (!AddPrism(o.shapes, outline, v[2], v[3], v[5], fault)) return false;
             }
-            x += (g.width + kBlockLetterGap) * scale;
+            x += g.width * scale + gap;
         }
     }
     // The generators are meant to wind every solid outward; check it.

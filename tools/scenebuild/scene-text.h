@@ -17,7 +17,9 @@
 //     geosphere RX RY RZ LEVEL             a faceted ball about the origin, 20 x 4^LEVEL faces
 //     prism Z0 Z1 BEVEL X Y X Y X Y ...    a polygon, counter-clockwise seen from +z,
 //                                          extruded from Z0 to Z1, top edge chamfered by BEVEL
-//     text X Y Z0 Z1 HEIGHT BEVEL "WORD"   block letters centred on (X, Y), cap height HEIGHT
+//     text X Y Z0 Z1 HEIGHT BEVEL "WORD" [GAP]
+//                                   block letters centred on (X, Y), cap height HEIGHT,
+//                                   GAP apart (HEIGHT / 5 unless given)
 //     vertex X Y Z | face A B C | triangle X Y Z X Y Z X Y Z
 //                                   raw geometry: face indices count the object's vertex
 //                                   and triangle corners from 0

@@ -118,6 +118,27 @@ TEST(SceneDescription, BlockLettersAreClosedOutwardSolids) {
     EXPECT_TRUE(FindBlockGlyph('v', glyph));
 }
 
+TEST(SceneDescription, TextIsCentredAndSpaced) {
+    // "II" at cap height 5 (I is 1 x 5) with a gap of 3: x from -2.5 to -1.5
+    // and from 1.5 to 2.5, y from -2.5 to 2.5; the default gap is 1.
+    for (auto [gap, inner] : {std::pair<const char*, float>{" 3", 1.5f}, {"", 0.5f}}) {
+        SceneFile scene = Build(std::string(kMaterial) + "object a material m\n text 0 0 0 1 5 0 \"II\"" + gap + "\n");
+        float minX = 100, maxX = -100, minY = 100, maxY = -100, innerX = 100;
+        for (const Vector3& v : scene.objects[0].vertices) {
+            minX = std::fmin(minX, v.x);
+            maxX = std::fmax(maxX, v.x);
+            minY = std::fmin(minY, v.y);
+            maxY = std::fmax(maxY, v.y);
+            if (v.x > 0) innerX = std::fmin(innerX, v.x);
+        }
+        EXPECT_EQ(minX, -1 - inner);
+        EXPECT_EQ(maxX, 1 + inner);
+        EXPECT_EQ(innerX, inner);
+        EXPECT_EQ(minY, -2.5f);
+        EXPECT_EQ(maxY, 2.5f);
+    }
+}
+
 TEST(SceneDescription, GeometryIsStoredInTheParentsFrame) {
     // The file keeps vertices in the parent's frame; the loader takes them
     // into the object's with Rt (v - position), which must give back what the
