@@ -6,9 +6,11 @@
 
 #include "Base/System/effect.h"
 #include "effects/Plasma/plasma.h"
+#include "effects/Schriften/schriften.h"
 #include "effects/ScreenClearer/screen-clearer.h"
 #include "effects/Scroller/edge-scroller.h"
 #include "effects/Scroller/spline-scroller.h"
+#include "effects/Sprites/sprites.h"
 #include "effects/WhiteBlend/white-blend.h"
 
 class EffectCatalog {
@@ -20,8 +22,10 @@ public:
     // "PlasmaBlender" 2, "Balken1" 2, "ParticleStorm" 2, "ScreenWriter" 2,
     // "PlasmaExploder" 2
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
-    // "Presents" 2, "QorvLogo" 2, "MusikerListLogo" 2, "Gfx1" 2, "Gfx2" 2,
-    // "Schriften" 2, "Sprites" 2, "SinPlasma" 1
+    // "Presents" 2, "QorvLogo" 2, "MusikerListLogo" 2, "Gfx1" 2, "Gfx2" 2
+    EffectCreatorOf<Schriften> schriften{"Schriften", 2};
+    EffectCreatorOf<Sprites> sprites{"Sprites", 2};
+    // "SinPlasma" 1
     EffectCreatorOf<ScreenClearer> screenClearer{"ScreenClearer", 1};
 };
 
