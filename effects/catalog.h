@@ -17,9 +17,13 @@
 #include "effects/PlasmaExploder/plasma-exploder.h"
 #include "effects/Presents/presents.h"
 #include "effects/QorvLogo/qorv-logo.h"
+#include "effects/Schriften/schriften.h"
 #include "effects/ScreenClearer/screen-clearer.h"
+#include "effects/Scroller/edge-scroller.h"
+#include "effects/Scroller/spline-scroller.h"
 #include "effects/Sin3DDots/sin3d-dots.h"
 #include "effects/SinPlasma/sin-plasma.h"
+#include "effects/Sprites/sprites.h"
 #include "effects/WhiteBlend/white-blend.h"
 
 class EffectCatalog {
@@ -30,8 +34,8 @@ public:
     EffectCreatorOf<Dots2> dots2{"Dots2", 2};
     EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
     EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
-    // "SplineScroller" 2
-    // "EdgeScroller" 2
+    EffectCreatorOf<SplineScroller> splineScroller{"SplineScroller", 2};
+    EffectCreatorOf<EdgeScroller> edgeScroller{"EdgeScroller", 2};
     EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
     EffectCreatorOf<Balken1> balken1{"Balken1", 2};
     // "ParticleStorm" 2
@@ -43,8 +47,8 @@ public:
     EffectCreatorOf<MusikerListLogo> musikerListLogo{"MusikerListLogo", 2};
     EffectCreatorOf<Gfx1> gfx1{"Gfx1", 2};
     EffectCreatorOf<Gfx2> gfx2{"Gfx2", 2};
-    // "Schriften" 2
-    // "Sprites" 2
+    EffectCreatorOf<Schriften> schriften{"Schriften", 2};
+    EffectCreatorOf<Sprites> sprites{"Sprites", 2};
     EffectCreatorOf<SinPlasma> sinPlasma{"SinPlasma", 1};
     EffectCreatorOf<ScreenClearer> screenClearer{"ScreenClearer", 1};
 };

@@ -20,6 +20,8 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         {"Dots2", 2, 10050},
         {"Sin3DDots", 2, 10050},
         {"WhiteBlend", 2, 22000},
+        {"SplineScroller", 2, 10050},
+        {"EdgeScroller", 2, 10050},
         {"PlasmaBlender", 2, 10050},
         {"Balken1", 2, 10040},  // under the other type-2 effects
         {"PlasmaExploder", 2, 10050},
@@ -29,6 +31,8 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         {"MusikerListLogo", 2, 10050},
         {"Gfx1", 2, 10050},
         {"Gfx2", 2, 10050},
+        {"Schriften", 2, 10050},
+        {"Sprites", 2, 10050},
         {"SinPlasma", 1, 50},
         {"ScreenClearer", 1, 50},
     };
