@@ -1,10 +1,10 @@
-# The 3D scenes: scenebuild turns each description in data/scenes/ into a
-# ".ffl" file at the top of LUMORA_GEN_DIR (data/scenes/crystal.scn becomes
+# The 3D scenes: scenebuild turns each description in data/sources/scenes/ into a
+# ".ffl" file at the top of LUMORA_GEN_DIR (data/sources/scenes/crystal.scn becomes
 # the member "crystal.ffl"). QorvLogo's title must stay in front of its camera
 # all along the flight: the file is checked before it takes its place.
 set(LUMORA_SCENE_SOURCES
-    ${CMAKE_CURRENT_SOURCE_DIR}/scenes/qorv_final.scn
-    ${CMAKE_CURRENT_SOURCE_DIR}/scenes/crystal.scn)
+    ${CMAKE_CURRENT_SOURCE_DIR}/sources/scenes/qorv_final.scn
+    ${CMAKE_CURRENT_SOURCE_DIR}/sources/scenes/crystal.scn)
 
 foreach(source ${LUMORA_SCENE_SOURCES})
   get_filename_component(name ${source} NAME_WE)
