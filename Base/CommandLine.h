@@ -24,6 +24,10 @@ struct ProgramOptions {
     std::string recordDir;         // not empty: every presented frame as a PNG here
     std::vector<KeyPress> presses; // in command-line order
     std::string archive;           // empty: "velmorquenta.bigfile", looked up
+    std::string exportFile;        // not empty: encode the show into this video file
+    double start = 0;              // seconds: frames before this script time are not shown
+    bool check = false;            // check the script and its data, print the timeline
+    bool stats = false;            // print what the run cost at its end
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -8,9 +8,11 @@ namespace {
 // Every message of the program is short; vsnprintf truncates a longer one.
 char gFatalText[2048];
 FatalErrorBox gFatalBox = nullptr;
+FatalErrorHook gFatalHook = nullptr;
 }  // namespace
 
 void SetFatalErrorBox(FatalErrorBox box) { gFatalBox = box; }
+void SetFatalErrorHook(FatalErrorHook hook) { gFatalHook = hook; }
 
 void FatalError(const char* format, ...) {
     va_list args;
@@ -18,6 +20,7 @@ void FatalError(const char* format, ...) {
     vsnprintf(gFatalText, sizeof gFatalText, format, args);
     va_end(args);
 
+    if (gFatalHook) gFatalHook(gFatalText);
     fprintf(stderr, "Fatal Error: %s\n", gFatalText);
     fflush(stderr);
     if (gFatalBox) {

@@ -20,6 +20,12 @@ void DebugMessage(const char* message, const char* file, int line);
 using FatalErrorBox = void (*)(const char* title, const char* message);
 void SetFatalErrorBox(FatalErrorBox box);
 
+// Code that must outlive a fatal error (the script check, the fuzzers)
+// installs a hook: it gets the message before anything is printed and may
+// throw to unwind. When it returns, the program ends as usual. Null: none.
+using FatalErrorHook = void (*)(const char* message);
+void SetFatalErrorHook(FatalErrorHook hook);
+
 // The walk shared by List and SortedList: a singly linked chain of item
 // pointers (not owned) behind a sentinel node, with one shared iteration
 // cursor. The sentinel comes from the memory manager, element nodes from the

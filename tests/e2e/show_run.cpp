@@ -87,6 +87,13 @@ int ShowRun::Run(const std::string& args, const std::string& archive) {
     return code;
 }
 
+int ShowRun::RunPlain(const std::string& args) {
+    int code = RunIn(folder, std::string("'") + kLumora + "' --archive show.bigfile " + args);
+    errors = ReadFile(folder / "stderr.txt");
+    output = ReadFile(folder / "stdout.txt");
+    return code;
+}
+
 int32_t ShowRun::FrameCount() const {
     int32_t count = 0;
     if (!fs::is_directory(folder / "rec")) return 0;

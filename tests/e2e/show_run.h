@@ -36,6 +36,9 @@ public:
     // folder; returns the exit code. ARCHIVE is show.bigfile, or archive when
     // given. The program's stderr is kept in errors.
     int Run(const std::string& args, const std::string& archive = "");
+    // Runs lumora --archive show.bigfile plus args in the folder, nothing
+    // else added; stdout is kept in output, stderr in errors.
+    int RunPlain(const std::string& args);
 
     // How many frame-*.png files the last run recorded.
     int32_t FrameCount() const;
@@ -46,6 +49,7 @@ public:
 
     const std::filesystem::path& Folder() const { return folder; }
     std::string errors;
+    std::string output;
 
 private:
     std::filesystem::path folder;
