@@ -35,7 +35,7 @@ TEST(FadeRamp, TheMusicFadesWithinAThirdOfASecond) {
 
     ModulePlayer player;
     ASSERT_TRUE(player.Load(module.data(), (int32_t)module.size()));
-    player.Play(4.0);  // where the music is well under way
+    player.Play(45.0);  // in the main theme, where the music is loud
     std::vector<int16_t> before(2 * kSampleRate / 10);
     player.Render(before.data(), kSampleRate / 10);
     int peakBefore = 0;
