@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Base/System/Sprite.h"
+#include "Base/System/font.h"
 #include "Base/System/memory.h"
 #include "Base/System/random.h"
 #include "effects/ParticleStorm/particle-storm.h"
@@ -272,6 +275,37 @@ TEST(ParticleStorm, CursorPastTheEndOfTheFileLeavesNoLines) {
     for (int32_t k = 0; k < 700; k++) storm.Advance(1.0 + 1.31 * k);
     EXPECT_EQ(storm.LinesLeft(), 0);
     EXPECT_STREQ(storm.CurrentLine(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The show's list: CR LF lines, each at most 305 px wide in the show's font
+// (checked once the font is built), so no shown line is moved off the left
+// edge; the last line is never shown.
+TEST(ParticleStorm, ShowListLinesFitTheScreen) {
+    std::ifstream in(LUMORA_SOURCE_DIR "/data/musikerliste.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_GT(end, start);
+        EXPECT_EQ(text[end - 1], '\r') << "line " << lines.size() + 1;
+        lines.push_back(text.substr(start, end - 1 - start));
+        start = end + 1;
+    }
+    EXPECT_GE(lines.size(), 10u);
+
+    std::ifstream fontIn(LUMORA_BINARY_DIR "/data-gen/bankfont14.dat", std::ios::binary);
+    if (!fontIn) GTEST_SKIP() << "bankfont14.dat is not built yet: line widths not checked";
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(fontIn)), std::istreambuf_iterator<char>());
+    BitmapFont font(bytes.data(), (int32_t)bytes.size(), "bankfont14.dat", 1, 1, 1);
+    for (const std::string& line : lines) EXPECT_LE(font.TextWidth(line.c_str()), 305) << line;
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         int32_t priority;  // base priority + the layer type's band
     };
     const Case cases[] = {
+        {"Keftales", 2, 10050},
         {"WhiteBlend", 2, 22000},
+        {"ParticleStorm", 2, 10050},
+        {"ScreenWriter", 2, 10050},
         {"Plasma", 2, 10050},
         {"ScreenClearer", 1, 50},
     };
