@@ -19,6 +19,7 @@
 #include "Base/System/random.h"
 #include "effects/ParticleStorm/particle-storm.h"
 #include "effects/ParticleStorm/storm-colours.h"
+#include "tests/System/resources/scratch_folder.h"
 #include "tests/System/resources/test_files.h"
 
 namespace {
@@ -93,6 +94,7 @@ int32_t ActiveCount(const ParticleStorm& storm) {
 // The first Advance places the list's first line at once; Draw shows it there
 // and nothing else.
 TEST(ParticleStorm, FirstLineAppearsAtOnceAtTheFirstRandomPlace) {
+    ScratchFolder scratch;
     WriteFont(4);
     WriteList("AA\r\nA\r\nZZ\r\n");
     ParticleStorm storm(0, 0, 320, 240);
@@ -123,6 +125,7 @@ TEST(ParticleStorm, FirstLineAppearsAtOnceAtTheFirstRandomPlace) {
 // takes a new place. Each particle is blended with weight 255 in its first
 // frame.
 TEST(ParticleStorm, LineBurstsIntoParticlesAfterOnePointThreeSeconds) {
+    ScratchFolder scratch;
     WriteFont(4);
     WriteList("AA\r\nA\r\nZZ\r\n");
     ParticleStorm storm(0, 0, 320, 240);
@@ -181,6 +184,7 @@ TEST(ParticleStorm, ColourRampRunsFromAzureThroughPaleBlue) {
 // Started at script time 0, the first cycle still runs only once: the line
 // bursts 1.3 s later, not one frame later.
 TEST(ParticleStorm, StartAtScriptTimeZeroWaitsTheFullInterval) {
+    ScratchFolder scratch;
     WriteFont(4);
     WriteList("AA\r\nA\r\nZZ\r\n");
     ParticleStorm storm(0, 0, 320, 240);
@@ -196,6 +200,7 @@ TEST(ParticleStorm, StartAtScriptTimeZeroWaitsTheFullInterval) {
 // A lone LF is taken as a two-byte break: it swallows the next line's first
 // character. Lines are counted by LF bytes, so both breaks count.
 TEST(ParticleStorm, LoneLineFeedSwallowsTheNextCharacter) {
+    ScratchFolder scratch;
     WriteFont(4);
     WriteList("AB\nCD\r\nX\r\n");
     ParticleStorm storm(0, 0, 320, 240);
@@ -209,6 +214,7 @@ TEST(ParticleStorm, LoneLineFeedSwallowsTheNextCharacter) {
 // A font one row high has no row to sample: the burst is skipped (no
 // division by zero), and the new place draws the same numbers as without it.
 TEST(ParticleStorm, FontOneRowHighSkipsTheBurst) {
+    ScratchFolder scratch;
     WriteFont(1);
     WriteList("AA\r\nA\r\nZZ\r\n");
     ParticleStorm storm(0, 0, 320, 240);
@@ -229,6 +235,7 @@ TEST(ParticleStorm, FontOneRowHighSkipsTheBurst) {
 // 320 and beyond count as unlit (they do not read the next row), and
 // particles left of the flow grid (x < -15) are dropped at once.
 TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheGrid) {
+    ScratchFolder scratch;
     WriteFont(4);
     std::string wide(70, 'A');
     WriteList("A\r\n" + wide + "\r\nZZ\r\n");
@@ -268,6 +275,7 @@ TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheGrid) {
 // about 600 cycles (each break takes two bytes): from then on no lines are
 // left, and the cursor stays at the end of the text.
 TEST(ParticleStorm, CursorPastTheEndOfTheFileLeavesNoLines) {
+    ScratchFolder scratch;
     WriteFont(4);
     WriteList(std::string(1200, '\n'));
     ParticleStorm storm(0, 0, 320, 240);

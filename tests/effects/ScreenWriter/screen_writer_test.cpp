@@ -12,6 +12,7 @@
 #include "Base/System/timer.h"
 #include "effects/ScreenWriter/screen-writer.h"
 #include "effects/ScreenWriter/typing-format.h"
+#include "tests/System/resources/scratch_folder.h"
 #include "tests/System/resources/test_files.h"
 
 namespace {
@@ -83,6 +84,7 @@ protected:
         return ink;
     }
     void TearDown() override { delete writer; }  // no Poll follows: the listener may stay
+    ScratchFolder scratch;
     ScreenWriter* writer = nullptr;
 };
 

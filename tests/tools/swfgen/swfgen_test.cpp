@@ -11,6 +11,7 @@
 #include "Base/System/timer.h"
 #include "effects/ScreenWriter/screen-writer.h"
 #include "effects/ScreenWriter/typing-format.h"
+#include "tests/System/resources/scratch_folder.h"
 #include "tests/System/resources/test_files.h"
 #include "tools/swfgen/swfgen.h"
 
@@ -37,6 +38,7 @@ std::vector<TypingRecord> Records(const std::vector<unsigned char>& bytes) {
 // Plays a recording through the effect on the virtual clock; returns the
 // text after each frame until the end record has been read.
 std::vector<std::string> Play(const std::vector<unsigned char>& recording, int32_t frames) {
+    ScratchFolder scratch;
     FontFile font;  // the font does not matter for the text
     WriteBytes("debugfont.dat", font.Bytes());
     WriteBytes("credits1.swf", recording);
