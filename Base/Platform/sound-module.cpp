@@ -1,4 +1,5 @@
 #include "Base/Platform/sound-module.h"
+#include "Base/Platform/sound.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -11,4 +12,12 @@ openmpt_module* CreateModule(const void* bytes, int32_t size) {
     // The show may outlast the song: it starts again from its loop point.
     if (module) openmpt_module_set_repeat_count(module, -1);
     return module;
+}
+
+double ModuleDurationSeconds(const void* bytes, int32_t size) {
+    openmpt_module* module = CreateModule(bytes, size);
+    if (!module) return -1;
+    double seconds = openmpt_module_get_duration_seconds(module);
+    openmpt_module_destroy(module);
+    return seconds;
 }

@@ -19,6 +19,10 @@ public:
     virtual void Free() = 0;   // releases the module and the device
 };
 
+// How long the module plays from its start to the end of its order list, in
+// seconds; negative when the player refuses it. Opens no device.
+double ModuleDurationSeconds(const void* bytes, int32_t size);
+
 // The caller owns the result and deletes it after Free.
 Sound* CreateSdlSound();
 Sound* CreateNullSound();
