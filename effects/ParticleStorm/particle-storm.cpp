@@ -152,7 +152,7 @@ void ParticleStorm::DrawLineImage() {
     for (const unsigned char* c = (const unsigned char*)cursor; *c; c++) {
         const FontGlyph* glyph = font->Glyph(*c);
         if (glyph && glyph->pixels && glyph->height > 0 && glyph->yOffset >= 0 &&
-            x + glyph->width <= kScreenWidth && glyph->yOffset + glyph->height <= kScreenHeight) {
+            x + glyph->width <= kScreenWidth && (int64_t)glyph->yOffset + glyph->height <= kScreenHeight) {
             const uint32_t* source = glyph->pixels;
             for (int32_t r = 0; r < glyph->height && glyph->yOffset + r < lineImageRows; r++) {
                 uint32_t* row = lineImage + (glyph->yOffset + r) * kLineImageWidth + x;
