@@ -10,8 +10,10 @@
 #include "effects/Dots2/dots2.h"
 #include "effects/Gfx1/gfx1.h"
 #include "effects/Gfx2/gfx2.h"
+#include "effects/Keftales/keftales.h"
 #include "effects/Lines/lines.h"
 #include "effects/MusikerListLogo/musiker-list-logo.h"
+#include "effects/ParticleStorm/particle-storm.h"
 #include "effects/Plasma/plasma.h"
 #include "effects/PlasmaBlender/plasma-blender.h"
 #include "effects/PlasmaExploder/plasma-exploder.h"
@@ -19,6 +21,7 @@
 #include "effects/QorvLogo/qorv-logo.h"
 #include "effects/Schriften/schriften.h"
 #include "effects/ScreenClearer/screen-clearer.h"
+#include "effects/ScreenWriter/screen-writer.h"
 #include "effects/Scroller/edge-scroller.h"
 #include "effects/Scroller/spline-scroller.h"
 #include "effects/Sin3DDots/sin3d-dots.h"
@@ -29,7 +32,7 @@
 class EffectCatalog {
 public:
     EffectCreatorOf<FlatWorld> flatWorld{"FlatWorld", 2};
-    // "Keftales" 2
+    EffectCreatorOf<Keftales> keftales{"Keftales", 2};
     EffectCreatorOf<Lines> lines{"Lines", 2};
     EffectCreatorOf<Dots2> dots2{"Dots2", 2};
     EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
@@ -38,8 +41,8 @@ public:
     EffectCreatorOf<EdgeScroller> edgeScroller{"EdgeScroller", 2};
     EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
     EffectCreatorOf<Balken1> balken1{"Balken1", 2};
-    // "ParticleStorm" 2
-    // "ScreenWriter" 2
+    EffectCreatorOf<ParticleStorm> particleStorm{"ParticleStorm", 2};
+    EffectCreatorOf<ScreenWriter> screenWriter{"ScreenWriter", 2};
     EffectCreatorOf<PlasmaExploder> plasmaExploder{"PlasmaExploder", 2};
     EffectCreatorOf<Plasma> plasma{"Plasma", 2};
     EffectCreatorOf<Presents> presents{"Presents", 2};

@@ -16,6 +16,7 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
     };
     const Case cases[] = {
         {"FlatWorld", 2, 10050},
+        {"Keftales", 2, 10050},
         {"Lines", 2, 10050},
         {"Dots2", 2, 10050},
         {"Sin3DDots", 2, 10050},
@@ -24,6 +25,8 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         {"EdgeScroller", 2, 10050},
         {"PlasmaBlender", 2, 10050},
         {"Balken1", 2, 10040},  // under the other type-2 effects
+        {"ParticleStorm", 2, 10050},
+        {"ScreenWriter", 2, 10050},
         {"PlasmaExploder", 2, 10050},
         {"Plasma", 2, 10050},
         {"Presents", 2, 10050},
