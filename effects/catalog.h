@@ -1,7 +1,6 @@
 // The effect creators, one static instance each. They are members of one
 // object so that they register with the sequencer in this order, which is also
-// the lookup order. An effect not built yet is simply absent; the comments
-// mark where each later one goes, with its layer type.
+// the lookup order.
 #pragma once
 
 #include "Base/System/FlatEngine/FlatWorld.h"
