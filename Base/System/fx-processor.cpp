@@ -463,6 +463,13 @@ int32_t FxProcessor::InstanceCount() {
     return count;
 }
 
+bool FxProcessor::IsRunning(const Effect* effect) {
+    bool running = false;
+    for (EffectInstance* i = layers.First(); i; i = layers.Next())
+        if (i->effect == effect) running = true;
+    return running;
+}
+
 EffectInstance* FxProcessor::InstanceAt(int32_t index) {
     for (EffectInstance* i = layers.First(); i; i = layers.Next())
         if (index-- == 0) return i;

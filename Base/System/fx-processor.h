@@ -128,6 +128,7 @@ public:
     ScriptEvent* EventAt(int32_t index);
     ScriptEvent* CurrentEvent() { return current; }
     int32_t InstanceCount();
+    bool IsRunning(const Effect* effect);  // started and not ended
     EffectInstance* InstanceAt(int32_t index);  // in layer order
     int32_t DeferredCount();
 

@@ -45,6 +45,7 @@ ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bot
     memset(text, 0, kTextSize);
 
     startSeconds = timer.ReadSeconds();
+    listener.writer = this;
     gKeyboard.AddListener(&listener);
 }
 
@@ -57,7 +58,8 @@ ScreenWriter::~ScreenWriter() {
 bool ScreenWriter::WriterActive() { return gWriterActive; }
 
 bool ScreenWriter::SpaceListener::OnKey(int32_t code, int32_t pressed, float) {
-    if (gWriterActive && pressed == 1 && code == kKeySpace) gFxProcessor.TriggerNextEvent();
+    if (gWriterActive && pressed == 1 && code == kKeySpace && gFxProcessor.IsRunning(writer))
+        gFxProcessor.TriggerNextEvent();
     return true;
 }
 

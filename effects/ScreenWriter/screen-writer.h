@@ -2,8 +2,9 @@
 // see typing-format.h) as lines of text in the font "debugfont.dat", each
 // centred on column 90 from row 23 down, followed by a blinking '*' cursor.
 // Characters appear one per frame at most, at the times stored with them,
-// counted from the effect's start. While any ScreenWriter has run, the space
-// key moves the script on to its next event (for the rest of the run).
+// counted from the effect's start. Once any ScreenWriter has run, the space
+// key moves the script on to its next event while a ScreenWriter is running;
+// after its end, space leaves the show alone.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,13 @@ public:
 
 private:
     // Space (code 57) going down, once any writer has run, triggers the
-    // script's next event; every key goes on to the next listener.
+    // script's next event while this writer is running (the sequencer keeps
+    // ended effects, and their listeners, to the end of the run); every key
+    // goes on to the next listener.
     class SpaceListener : public KeyListener {
     public:
         bool OnKey(int32_t code, int32_t pressed, float value) override;
+        ScreenWriter* writer = nullptr;
     };
 
     void Append(uint8_t code);

@@ -220,43 +220,45 @@ TEST_F(Writer, TextHoldsAtMost9999Characters) {
 }
 
 // Space going down moves the script to its next event at once, but only once
-// a writer has run its Advance (and from then on for good).
-TEST_F(Writer, SpaceMovesTheScriptOnOnceAWriterRuns) {
+// a writer has run its Advance, and only while a writer is running: after its
+// end command a viewer's space press leaves the rest of the show alone (the
+// shared flag itself stays set).
+TEST(WriterKeys, SpaceMovesTheScriptOnWhileAWriterRuns) {
+    ScratchFolder scratch;
+    WriteFont();
+    WriteBytes("credits1.swf", Recording({{0, 0.0f}}));
+    Clock::UseVirtual();
+    Clock::SetVirtualFrames(0);
     const std::string script =
-        "[EFFECTS]\r\n1 ScreenClearer\r\n2 ScreenClearer\r\n3 ScreenClearer\r\n"
-        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n"
-        "[EVENT]\r\nTIME\r\n100\r\n1 2\r\n"
-        "[EVENT]\r\nTIME\r\n100\r\n1 3\r\n";
+        "[EFFECTS]\r\n1 ScreenClearer\r\n2 ScreenWriter\r\n3 ScreenClearer\r\n4 ScreenClearer\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n1 2\r\n"
+        "[EVENT]\r\nTIME\r\n100\r\n1 3\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n2 2\r\n"
+        "[EVENT]\r\nTIME\r\n100\r\n1 4\r\n";
     WriteBytes("writer.script", std::vector<unsigned char>(script.begin(), script.end()));
     gFxProcessor.LoadScript("writer.script");
     gKeyboard.Init(nullptr);
-    gFxProcessor.AdvanceAll(0.0);
-    ASSERT_EQ(gFxProcessor.InstanceCount(), 1);
-
-    Start(Recording({{0, 0.0f}}));
     auto pressSpace = [](bool pressed) {
         gKeyboard.QueueEvent({kKeySpace, pressed});
         gKeyboard.Poll();
     };
-    pressSpace(true);  // no writer has advanced yet
-    pressSpace(false);
-    gFxProcessor.AdvanceAll(1.0);
-    EXPECT_EQ(gFxProcessor.InstanceCount(), 1);
-
-    writer->Advance(0);
+    gFxProcessor.AdvanceAll(0.0);  // the writer starts and advances
+    ASSERT_EQ(gFxProcessor.InstanceCount(), 2);
     EXPECT_TRUE(ScreenWriter::WriterActive());
-    pressSpace(false);  // a release does nothing
-    gFxProcessor.AdvanceAll(2.0);
-    EXPECT_EQ(gFxProcessor.InstanceCount(), 1);
-    pressSpace(true);
-    gFxProcessor.AdvanceAll(3.0);
-    EXPECT_EQ(gFxProcessor.InstanceCount(), 2);
 
-    // With no further Advance (as after its end command) the listener still
-    // moves the script on.
-    pressSpace(true);
-    gFxProcessor.AdvanceAll(4.0);
+    pressSpace(false);  // a release does nothing
+    gFxProcessor.AdvanceAll(1.0);
+    EXPECT_EQ(gFxProcessor.InstanceCount(), 2);
+    pressSpace(true);  // the writer runs: the second event comes at once
+    gFxProcessor.AdvanceAll(2.0);
     EXPECT_EQ(gFxProcessor.InstanceCount(), 3);
+    gFxProcessor.AdvanceAll(3.0);  // the third ends the writer
+    ASSERT_EQ(gFxProcessor.InstanceCount(), 2);
+
+    pressSpace(true);  // ended: the fourth event keeps its time
+    gFxProcessor.AdvanceAll(4.0);
+    EXPECT_EQ(gFxProcessor.InstanceCount(), 2);
+    EXPECT_TRUE(ScreenWriter::WriterActive());
     gFxProcessor.DeleteAllInstances();
 }
 
