@@ -433,6 +433,18 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
 // ---------------------------------------------------------------------------
 // Read-only views
 
+int32_t FxProcessor::RegistryCount() {
+    int32_t count = 0;
+    for (RegistryEntry* r = registry.First(); r; r = registry.Next()) count++;
+    return count;
+}
+
+RegistryEntry* FxProcessor::RegistryAt(int32_t index) {
+    for (RegistryEntry* r = registry.First(); r; r = registry.Next())
+        if (index-- == 0) return r;
+    return nullptr;
+}
+
 int32_t FxProcessor::DeclarationCount() {
     int32_t count = 0;
     for (EffectDeclaration* d = declarations.First(); d; d = declarations.Next()) count++;

@@ -122,6 +122,8 @@ public:
     // Read-only views, for tests and diagnostics. Indexes count from 0; an
     // index past the end gives null. They walk the lists, so an effect must
     // not call them from inside its Draw, Advance or SetParameters.
+    int32_t RegistryCount();
+    RegistryEntry* RegistryAt(int32_t index);  // in registration order
     int32_t DeclarationCount();
     EffectDeclaration* DeclarationAt(int32_t index);
     int32_t EventCount();
