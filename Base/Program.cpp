@@ -225,7 +225,7 @@ int RunProgram(const ProgramOptions& options) {
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());
     ScreenshotKey screenshotKey;
-    if (!virtualRun) gKeyboard.AddListener(&screenshotKey);
+    gKeyboard.AddListener(&screenshotKey);
 
     Bigfile archive;
     archive.Open(archiveName.c_str());
