@@ -25,7 +25,7 @@ const char kUsage[] =
     "  --frames N        end after N presented frames (N >= 1)\n"
     "  --record DIR      write every presented frame as DIR/frame-000000.png, ...\n"
     "  --press T:KEY     press KEY in the first frame at script time >= T seconds and\n"
-    "                    let it go in the next frame; KEY: escape, space, f1..f10, 0..9;\n"
+    "                    let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
     "                    may be given several times\n"
     "  --archive FILE    read the data from FILE; by default velmorquenta.bigfile,\n"
     "                    looked up in the current folder, then beside the program\n"
@@ -87,7 +87,8 @@ int32_t KeyCodeByName(const char* name) {
     if (strcasecmp(name, "space") == 0) return kKeySpace;
     if ((name[0] == 'f' || name[0] == 'F') && name[1]) {
         int64_t n;
-        if (name[1] != '0' && ParseInteger(name + 1, 1, 10, &n)) return kKeyF1 + (int32_t)n - 1;
+        // F1..F10 are 59..68; F11 and F12 come later in the set, 87 and 88.
+        if (name[1] != '0' && ParseInteger(name + 1, 1, 12, &n)) return n <= 10 ? kKeyF1 + (int32_t)n - 1 : 76 + (int32_t)n;
         return 0;
     }
     // Digits: 1..9 are scan codes 2..10, 0 is 11.
@@ -202,7 +203,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             KeyPress press;
             if (!needValue()) return ParseResult::Error;
             if (!ParseKeyPress(value, &press))
-                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f10 or 0..9), not '" +
+                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f12 or 0..9), not '" +
                                        std::string(value) + "'");
             options->presses.push_back(press);
         } else {

@@ -10,7 +10,7 @@
 // at least time, and up again in the frame after it.
 struct KeyPress {
     double time;   // seconds of the script clock, >= 0
-    int32_t code;  // scan code (1 escape, 57 space, 59..68 F1..F10, 2..11 digits 1..9, 0)
+    int32_t code;  // scan code (1 escape, 57 space, 59..68 F1..F10, 87 F11, 88 F12, 2..11 digits 1..9, 0)
 };
 
 struct ProgramOptions {
@@ -37,7 +37,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
                              std::string* error);
 
 // "T:KEY" with T a decimal number of seconds >= 0 and KEY one of escape, space,
-// f1..f10, 0..9 (case-insensitive). false when malformed.
+// f1..f12, 0..9 (case-insensitive). false when malformed.
 bool ParseKeyPress(const char* text, KeyPress* press);
 
 // The scan code of a key name as --press takes it, or 0 for an unknown name.

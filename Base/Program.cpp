@@ -225,7 +225,7 @@ int RunProgram(const ProgramOptions& options) {
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());
     ScreenshotKey screenshotKey;
-    if (!virtualRun) gKeyboard.AddListener(&screenshotKey);
+    gKeyboard.AddListener(&screenshotKey);
 
     Bigfile archive;
     archive.Open(archiveName.c_str());
@@ -233,12 +233,8 @@ int RunProgram(const ProgramOptions& options) {
     Sound* sound = (options.mute || virtualRun) ? CreateNullSound() : CreateSdlSound();
     if (!sound->Init()) FatalError("Can't initialize device");
 
-    File moduleFile;
-    moduleFile.Open(kModuleName);
-    int32_t moduleSize = moduleFile.Size();
-    void* module = MEM_ALLOC(moduleSize);
-    moduleFile.Read(module, 1, moduleSize);
-    moduleFile.Close();
+    int32_t moduleSize;
+    unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
     bool loaded = sound->LoadModule(module, moduleSize);
     std::unique_ptr<VideoExport> video;
     std::unique_ptr<ExportSound> exportSound;

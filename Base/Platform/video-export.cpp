@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -65,18 +69,97 @@ struct VideoExport::Impl {
     AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
     AVPacket* packet = nullptr;
-    std::vector<uint32_t> scaled;  // the frame after nearest-neighbour scaling
+    AVFrame* source = nullptr;           // the frame at its own size, 4:4:4
+    std::vector<int32_t> chromaColumn;   // per output chroma column: its two source columns
     int64_t videoPts = 0;
     int64_t audioPts = 0;  // in samples at the encoder's rate
     bool opened = false;
 
+    // The encoder's work: queued by the main thread, done in order by the
+    // encoding thread, so that the show's next frame is drawn while this one
+    // is encoded.
+    struct Work {
+        std::vector<uint32_t> pixels;  // a frame, width x height; empty for sound
+        std::vector<int16_t> samples;  // interleaved stereo
+    };
+    static constexpr size_t kQueueLimit = 8;
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Work> queue;
+    bool stopping = false;
+    std::string failure;  // the encoding thread's first failure
+
+    // A failure anywhere in the encoding unwinds to the caller as this.
+    struct Failure {
+        std::string message;
+    };
     [[noreturn]] void Fail(const char* what, int code) {
         std::string message = what;
         if (code < 0) message += ": " + ErrorText(code);
+        throw Failure{message};
+    }
+
+    // On the main thread: everything is released and the part file removed.
+    [[noreturn]] void Fatal(const std::string& message) {
+        StopThread();
         Close();
         RemovePartFile();
         FatalError("Can't export the video %s: %s", name.c_str(), message.c_str());
     }
+
+    void StopThread() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void RunThread() {
+        for (;;) {
+            Work work;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return !queue.empty() || stopping; });
+                if (queue.empty()) return;
+                work = std::move(queue.front());
+                queue.pop_front();
+            }
+            changed.notify_all();
+            try {
+                if (!work.pixels.empty()) EncodeFrame(work.pixels.data(), width);
+                if (!work.samples.empty()) {
+                    PushAudio(reinterpret_cast<const uint8_t*>(work.samples.data()), (int)(work.samples.size() / 2));
+                    DrainFifo(false);
+                }
+            } catch (const Failure& f) {
+                std::lock_guard<std::mutex> hold(lock);
+                failure = f.message;
+                queue.clear();
+                return;
+            }
+        }
+    }
+
+    // Queues work; waits while the queue is full. A failure of the encoding
+    // thread is fatal here.
+    void Queue(Work&& work) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return queue.size() < kQueueLimit || !failure.empty(); });
+        if (!failure.empty()) {
+            std::string message = failure;
+            hold.unlock();
+            Fatal(message);
+        }
+        queue.push_back(std::move(work));
+        hold.unlock();
+        changed.notify_all();
+    }
+
+    void EncodeFrame(const uint32_t* pixels, int32_t rowLength);
 
     AVCodecContext* OpenEncoder(const char* encoderName, AVStream** stream) {
         const AVCodec* codec = avcodec_find_encoder_by_name(encoderName);
@@ -129,10 +212,23 @@ struct VideoExport::Impl {
         videoFrame->width = video->width;
         videoFrame->height = video->height;
         if (av_frame_get_buffer(videoFrame, 0) < 0) Fail("out of memory", 0);
-        sws = sws_getContext(video->width, video->height, AV_PIX_FMT_BGR0, video->width, video->height,
-                             AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+        // The colours are converted once per source pixel (4:4:4); scaling
+        // then repeats luma and averages each 2 x 2 chroma block of the
+        // scaled picture from the source pixels it covers.
+        sws = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV444P, SWS_POINT, nullptr,
+                             nullptr, nullptr);
         if (!sws) Fail("no colour converter", 0);
-        scaled.resize((size_t)video->width * video->height);
+        source = av_frame_alloc();
+        if (!source) Fail("out of memory", 0);
+        source->format = AV_PIX_FMT_YUV444P;
+        source->width = width;
+        source->height = height;
+        if (av_frame_get_buffer(source, 0) < 0) Fail("out of memory", 0);
+        chromaColumn.resize((size_t)(video->width / 2) * 2);
+        for (int32_t c = 0; c < video->width / 2; c++) {
+            chromaColumn[2 * c] = (2 * c) / scale;
+            chromaColumn[2 * c + 1] = (2 * c + 1) / scale;
+        }
     }
 
     void OpenAudio(bool opus) {
@@ -238,6 +334,7 @@ struct VideoExport::Impl {
         if (fifo) av_audio_fifo_free(fifo);
         fifo = nullptr;
         av_frame_free(&videoFrame);
+        av_frame_free(&source);
         av_frame_free(&audioFrame);
         av_packet_free(&packet);
         opened = false;
@@ -257,49 +354,83 @@ void VideoExport::Open(const std::string& name, int32_t width, int32_t height, i
     impl->width = width;
     impl->height = height;
     impl->scale = scale < 1 ? 1 : scale;
-    impl->Open();
+    try {
+        impl->Open();
+    } catch (const Impl::Failure& f) {
+        impl->Fatal(f.message);
+    }
+    impl->thread = std::thread([this] { impl->RunThread(); });
+}
+
+void VideoExport::Impl::EncodeFrame(const uint32_t* pixels, int32_t rowLength) {
+    Impl& e = *this;
+    const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(pixels)};
+    int strides[1] = {rowLength * 4};
+    sws_scale(e.sws, planes, strides, 0, e.height, e.source->data, e.source->linesize);
+    if (av_frame_make_writable(e.videoFrame) < 0) e.Fail("out of memory", 0);
+
+    // Luma: every source pixel becomes a scale x scale block.
+    AVFrame* out = e.videoFrame;
+    int32_t outWidth = e.width * e.scale;
+    for (int32_t y = 0; y < e.height; y++) {
+        const uint8_t* in = e.source->data[0] + (int64_t)y * e.source->linesize[0];
+        uint8_t* first = out->data[0] + (int64_t)y * e.scale * out->linesize[0];
+        uint8_t* o = first;
+        for (int32_t x = 0; x < e.width; x++)
+            for (int32_t k = 0; k < e.scale; k++) *o++ = in[x];
+        for (int32_t k = 1; k < e.scale; k++) memcpy(first + (int64_t)k * out->linesize[0], first, (size_t)outWidth);
+    }
+    // Chroma: each sample of the scaled picture's 4:2:0 planes is the rounded
+    // mean of the four scaled pixels it covers.
+    int32_t chromaWidth = outWidth / 2, chromaHeight = e.height * e.scale / 2;
+    const int32_t* column = e.chromaColumn.data();
+    for (int32_t plane = 1; plane <= 2; plane++) {
+        for (int32_t cy = 0; cy < chromaHeight; cy++) {
+            const uint8_t* row0 = e.source->data[plane] + (int64_t)((2 * cy) / e.scale) * e.source->linesize[plane];
+            const uint8_t* row1 = e.source->data[plane] + (int64_t)((2 * cy + 1) / e.scale) * e.source->linesize[plane];
+            uint8_t* o = out->data[plane] + (int64_t)cy * out->linesize[plane];
+            for (int32_t cx = 0; cx < chromaWidth; cx++) {
+                int32_t x0 = column[2 * cx], x1 = column[2 * cx + 1];
+                o[cx] = (uint8_t)((row0[x0] + row0[x1] + row1[x0] + row1[x1] + 2) >> 2);
+            }
+        }
+    }
+    e.videoFrame->pts = e.videoPts++;
+    e.Encode(e.video, e.videoStream, e.videoFrame);
 }
 
 void VideoExport::AddFrame(const uint32_t* pixels, int32_t rowLength) {
-    Impl& e = *impl;
-    // Nearest-neighbour: every source pixel becomes a scale x scale block.
-    int32_t outWidth = e.width * e.scale;
-    uint32_t* out = e.scaled.data();
-    for (int32_t y = 0; y < e.height; y++) {
-        const uint32_t* source = pixels + (int64_t)y * rowLength;
-        uint32_t* first = out;
-        for (int32_t x = 0; x < e.width; x++)
-            for (int32_t k = 0; k < e.scale; k++) *out++ = source[x];
-        for (int32_t k = 1; k < e.scale; k++) {
-            memcpy(out, first, (size_t)outWidth * 4);
-            out += outWidth;
-        }
-    }
-    if (av_frame_make_writable(e.videoFrame) < 0) e.Fail("out of memory", 0);
-    const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(e.scaled.data())};
-    int strides[1] = {outWidth * 4};
-    sws_scale(e.sws, planes, strides, 0, e.height * e.scale, e.videoFrame->data, e.videoFrame->linesize);
-    e.videoFrame->pts = e.videoPts++;
-    e.Encode(e.video, e.videoStream, e.videoFrame);
+    Impl::Work work;
+    work.pixels.resize((size_t)impl->width * impl->height);
+    for (int32_t y = 0; y < impl->height; y++)
+        memcpy(&work.pixels[(size_t)y * impl->width], pixels + (int64_t)y * rowLength, (size_t)impl->width * 4);
+    impl->Queue(std::move(work));
     framesWritten++;
 }
 
 void VideoExport::AddAudio(const int16_t* samples, int32_t frames) {
-    impl->PushAudio(reinterpret_cast<const uint8_t*>(samples), frames);
-    impl->DrainFifo(false);
+    Impl::Work work;
+    work.samples.assign(samples, samples + (size_t)frames * 2);
+    impl->Queue(std::move(work));
 }
 
 void VideoExport::Finish() {
     Impl& e = *impl;
-    e.PushAudio(nullptr, 0);  // what the resampler still holds
-    e.DrainFifo(true);
-    e.Encode(e.audio, e.audioStream, nullptr);
-    e.Encode(e.video, e.videoStream, nullptr);
-    int code = av_write_trailer(e.format);
-    if (code < 0) e.Fail("can't write the file's end", code);
-    if (e.format->pb) {
-        code = avio_closep(&e.format->pb);
-        if (code < 0) e.Fail("can't write the file", code);
+    e.StopThread();  // the queue is worked off first
+    if (!e.failure.empty()) e.Fatal(e.failure);
+    try {
+        e.PushAudio(nullptr, 0);  // what the resampler still holds
+        e.DrainFifo(true);
+        e.Encode(e.audio, e.audioStream, nullptr);
+        e.Encode(e.video, e.videoStream, nullptr);
+        int code = av_write_trailer(e.format);
+        if (code < 0) e.Fail("can't write the file's end", code);
+        if (e.format->pb) {
+            code = avio_closep(&e.format->pb);
+            if (code < 0) e.Fail("can't write the file", code);
+        }
+    } catch (const Impl::Failure& f) {
+        e.Fatal(f.message);
     }
     e.Close();
     if (rename(e.partName.c_str(), e.name.c_str()) != 0) {
@@ -310,6 +441,11 @@ void VideoExport::Finish() {
 }
 
 void VideoExport::Abort() {
+    {
+        std::lock_guard<std::mutex> hold(impl->lock);
+        impl->queue.clear();  // what was not encoded yet is dropped
+    }
+    impl->StopThread();
     impl->Close();
     RemovePartFile();
 }

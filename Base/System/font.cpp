@@ -107,13 +107,8 @@ void BitmapFont::DrawText(uint32_t* destination, int32_t x, int32_t y, const cha
 }
 
 BitmapFont* LoadBitmapFont(const char* fileName, float red, float green, float blue) {
-    File file;
-    file.Open(fileName);
-    int32_t size = file.Size();
-    if (size < 0) size = 0;
-    unsigned char* bytes = static_cast<unsigned char*>(MEM_ALLOC(size));
-    if (size > 0) file.Read(bytes, 1, size);
-    file.Close();
+    int32_t size;
+    unsigned char* bytes = ReadWholeFile(fileName, &size);
     BitmapFont* font = new BitmapFont(bytes, size, fileName, red, green, blue);
     MEM_FREE(bytes);
     return font;

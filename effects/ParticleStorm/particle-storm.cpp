@@ -23,22 +23,6 @@ constexpr float kSpeedLimitSquared = 0.75f;
 constexpr float kSlowDown = 0.2f;
 constexpr float kStirLimit = 20.0f;
 
-// Reads a whole file through the file layer into a memory-manager block with
-// `before` zero bytes in front and `after` zero bytes behind; *size gets the
-// file's length.
-char* ReadTextFile(const char* name, int32_t before, int32_t after, int32_t* size) {
-    File file;
-    file.Open(name);
-    int32_t length = file.Size();
-    if (length < 0) length = 0;
-    char* buffer = static_cast<char*>(MEM_ALLOC((int64_t)before + length + after));
-    memset(buffer, 0, (size_t)before + length + after);
-    if (length > 0) file.Read(buffer + before, 1, length);
-    file.Close();
-    *size = length;
-    return buffer;
-}
-
 }  // namespace
 
 ParticleStorm::ParticleStorm(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -78,7 +62,7 @@ ParticleStorm::ParticleStorm(int32_t left, int32_t top, int32_t right, int32_t b
     // file's first one. Each LF among the buffer's first L bytes (so not the
     // file's last two) counts one more line.
     int32_t length = 0;
-    text = ReadTextFile(kTextName, 2, kSpareTextBytes, &length);
+    text = reinterpret_cast<char*>(ReadWholeFile(kTextName, &length, 2, kSpareTextBytes));
     textEnd = text + 2 + length;
     linesLeft = 1;
     for (int32_t k = 0; k < length; k++)

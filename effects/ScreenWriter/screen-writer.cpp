@@ -17,19 +17,6 @@ const char kFontName[] = "debugfont.dat";
 // script on.
 bool gWriterActive = false;
 
-// Reads a whole file through the file layer into a memory-manager block.
-unsigned char* ReadWholeFile(const char* name, int32_t* size) {
-    File file;
-    file.Open(name);
-    int32_t length = file.Size();
-    if (length < 0) length = 0;
-    unsigned char* bytes = static_cast<unsigned char*>(MEM_ALLOC(length));
-    if (length > 0) file.Read(bytes, 1, length);
-    file.Close();
-    *size = length;
-    return bytes;
-}
-
 }  // namespace
 
 ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bottom)

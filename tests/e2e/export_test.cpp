@@ -3,6 +3,9 @@
 // length, and the failures that must leave no file behind.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +131,19 @@ TEST(Export, FailuresLeaveNoFileBehind) {
     EXPECT_EQ(run.RunPlain("--export no/such/folder/show.mp4 --scale 1"), 1);
     EXPECT_NE(run.errors.find("no/such/folder/show.mp4"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(run.Folder() / "no"));
+}
+
+// Ctrl+C ends an export cleanly: exit code 130 and no file, whole or half.
+TEST(Export, AnInterruptedExportLeavesNoFile) {
+    ShowRun run;
+    run.PackShow("[EFFECTS]\r\n1 Plasma\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n");  // never finishes
+    int status = std::system(("cd '" + run.Folder().string() + "' && timeout --preserve-status -s INT 2 '" +
+                              LUMORA_BINARY_DIR "/lumora' --archive show.bigfile --export long.mp4 2>err.txt")
+                                 .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_FALSE(fs::exists(run.Folder() / "long.mp4"));
+    EXPECT_FALSE(fs::exists(run.Folder() / "long.mp4.part"));
 }
 
 }  // namespace

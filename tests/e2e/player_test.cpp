@@ -2,6 +2,12 @@
 // script check and its timeline, and the statistics.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +87,19 @@ TEST(Player, CheckReportsEveryFaultWithItsLine) {
     EXPECT_EQ(Lines(run.output), expected) << run.output << run.errors;
 }
 
+// Each declared effect is made once: one whose data files are missing is
+// reported with its declaration's line.
+TEST(Player, CheckReportsEffectsWhoseDataDoesNotLoad) {
+    ShowRun run;
+    run.PackShow("[EFFECTS]\r\n1 ScreenClearer\r\n2 ScreenWriter\r\n[EVENT]\r\nTIME\r\n0\r\n1 2\r\n");
+    EXPECT_EQ(run.RunPlain("--check"), 1) << run.errors;
+    std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0].rfind("velmor.script, line 3: ScreenWriter (id 2) could not be created: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("credits1.swf"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "1 fault found.");
+}
+
 TEST(Player, CheckOfASoundShowPrintsItsTimeline) {
     ShowRun run;
     run.PackShow(kStatefulShow);
@@ -108,6 +127,30 @@ TEST(Player, StatsNameEveryEffectThatRan) {
     for (const char* text : {"frame interval: median", "frames more than 1 ms late:", "ScreenClearer", "Plasma",
                              "WhiteBlend", "peak memory:"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+}
+
+// F12 saves the frame it is pressed in as lumora-NNNNNN.png in the current
+// folder and says so on stdout; where the folder cannot be written a message
+// goes to stderr and the show goes on.
+TEST(Player, F12SavesTheFrameInTheCurrentFolder) {
+    ShowRun run;
+    run.PackShow(kStatefulShow);
+    ASSERT_EQ(run.RunPlain("--headless --frames 60 --record rec --press 0.5:f12"), 0) << run.errors;
+    EXPECT_EQ(run.output, "lumora-000035.png\n");
+    Picture shot = ReadPicture(run.Folder() / "lumora-000035.png");
+    Picture recorded = run.Frame(35);
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.rgb, recorded.rgb);
+
+    // /proc takes no new files, not even from root.
+    std::string command = "cd /proc && '" LUMORA_BINARY_DIR "/lumora' --headless --frames 60 --press 0.5:f12 --archive '" +
+                          (run.Folder() / "show.bigfile").string() + "' 2>'" + (run.Folder() / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream err(run.Folder() / "err.txt");
+    std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("can't write the screenshot lumora-000035.png"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ struct Picture {
     bool IsFilledWith(uint32_t colour) const;
 };
 
+// A PNG file read back as a Picture; a failure is a test failure.
+Picture ReadPicture(const std::filesystem::path& file);
+
 class ShowRun {
 public:
     // A fresh scratch folder named after the running test.

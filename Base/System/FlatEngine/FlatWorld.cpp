@@ -229,16 +229,12 @@ void FillObject(Object& object, const SceneObject& record, int32_t faceMode) {
 }  // namespace
 
 Object* FlatWorld::LoadScene(const char* name) {
-    File file;
-    file.Open(name);
-    int32_t size = file.Size();
-    uint8_t* bytes = static_cast<uint8_t*>(gMemoryManager.Alloc(size > 0 ? size : 1, kSource, __LINE__));
-    if (size > 0 && !file.Read(bytes, 1, size)) size = 0;
-    file.Close();
+    int32_t size;
+    unsigned char* bytes = ReadWholeFile(name, &size);
     SceneFile scene;
     std::string fault;
     bool parsed = ParseScene(bytes, (size_t)size, scene, fault);
-    gMemoryManager.Free(bytes, kSource, __LINE__);
+    MEM_FREE(bytes);
     if (!parsed) FatalError("%s: %s", name, fault.c_str());
     if (materials.count + (int64_t)scene.materials.size() > MaterialTable::kCapacity)
         FatalError("%s: the scene's %d materials do not fit beside the %d already loaded (at most %d)",
