@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Base/Platform/video-export.h"
 #include "Base/System/input.h"
 
 namespace {
@@ -24,15 +25,25 @@ const char kUsage[] =
     "  --frames N        end after N presented frames (N >= 1)\n"
     "  --record DIR      write every presented frame as DIR/frame-000000.png, ...\n"
     "  --press T:KEY     press KEY in the first frame at script time >= T seconds and\n"
-    "                    let it go in the next frame; KEY: escape, space, f1..f10, 0..9;\n"
+    "                    let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
     "                    may be given several times\n"
     "  --archive FILE    read the data from FILE; by default velmorquenta.bigfile,\n"
     "                    looked up in the current folder, then beside the program\n"
+    "  --start T         begin at script time T seconds: the show runs unseen and\n"
+    "                    unpaced up to the first frame at T or later (the music starts\n"
+    "                    there); recorded frames keep their index in the whole show\n"
+    "  --export FILE     encode the show with its music into a video, no window or sound\n"
+    "                    device needed: .mp4 or .mkv (H.264, AAC), .webm (VP9, Opus);\n"
+    "                    70 frames a second, scaled by --scale (default 3: 960x720)\n"
+    "  --check           check the script and the data its effects load, report every\n"
+    "                    fault, and print the timeline; exit 1 if anything is wrong\n"
+    "  --stats           at the end, print frame intervals, each effect's cost and the\n"
+    "                    peak memory\n"
     "  --version         print the version and exit\n"
     "  --help            print this text and exit\n"
     "\n"
     "Keys: letting go of escape (or closing the window) ends the show; space moves\n"
-    "some effects on.\n"
+    "some effects on; F12 saves the frame as lumora-NNNNNN.png in the current folder.\n"
     "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line.\n";
 
 // A whole decimal integer in [low, high].
@@ -43,6 +54,22 @@ bool ParseInteger(const char* text, int64_t low, int64_t high, int64_t* value) {
     long long v = strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0' || v < low || v > high) return false;
     *value = v;
+    return true;
+}
+
+// A plain decimal number of seconds >= 0 ("1.43"; no sign, exponent or hex).
+bool ParseSeconds(const char* text, double* seconds) {
+    if (!*text) return false;
+    int dots = 0;
+    for (const char* c = text; *c; c++) {
+        if (*c == '.') dots++;
+        else if (*c < '0' || *c > '9') return false;
+    }
+    if (dots > 1 || strcmp(text, ".") == 0) return false;
+    char* end = nullptr;
+    double value = strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(value) || value < 0) return false;
+    *seconds = value;
     return true;
 }
 
@@ -60,7 +87,8 @@ int32_t KeyCodeByName(const char* name) {
     if (strcasecmp(name, "space") == 0) return kKeySpace;
     if ((name[0] == 'f' || name[0] == 'F') && name[1]) {
         int64_t n;
-        if (name[1] != '0' && ParseInteger(name + 1, 1, 10, &n)) return kKeyF1 + (int32_t)n - 1;
+        // F1..F10 are 59..68; F11 and F12 come later in the set, 87 and 88.
+        if (name[1] != '0' && ParseInteger(name + 1, 1, 12, &n)) return n <= 10 ? kKeyF1 + (int32_t)n - 1 : 76 + (int32_t)n;
         return 0;
     }
     // Digits: 1..9 are scan codes 2..10, 0 is 11.
@@ -73,12 +101,8 @@ bool ParseKeyPress(const char* text, KeyPress* press) {
     const char* colon = strchr(text, ':');
     if (!colon || colon == text) return false;
     std::string number(text, colon - text);
-    char* end = nullptr;
-    double time = strtod(number.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(time) || time < 0) return false;
-    // strtod also takes hexadecimal and exponents; only plain decimals here.
-    for (char c : number)
-        if (!(c >= '0' && c <= '9') && c != '.') return false;
+    double time;
+    if (!ParseSeconds(number.c_str(), &time)) return false;
     int32_t code = KeyCodeByName(colon + 1);
     if (code == 0) return false;
     press->time = time;
@@ -135,6 +159,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             if (!flag(&options->mute)) return ParseResult::Error;
         } else if (arg == "--headless") {
             if (!flag(&options->headless)) return ParseResult::Error;
+        } else if (arg == "--check") {
+            if (!flag(&options->check)) return ParseResult::Error;
+        } else if (arg == "--stats") {
+            if (!flag(&options->stats)) return ParseResult::Error;
+        } else if (arg == "--export") {
+            if (!needValue()) return ParseResult::Error;
+            if (!IsVideoExportName(value))
+                return Fail(error, "--export takes a file name ending in .mp4, .mkv or .webm, not '" +
+                                       std::string(value) + "'");
+            options->exportFile = value;
+        } else if (arg == "--start") {
+            if (!needValue()) return ParseResult::Error;
+            if (!ParseSeconds(value, &options->start))
+                return Fail(error, "--start takes a time in seconds (0 or more), not '" + std::string(value) + "'");
         } else if (arg == "--scale") {
             int64_t n;
             if (!needValue()) return ParseResult::Error;
@@ -165,7 +203,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             KeyPress press;
             if (!needValue()) return ParseResult::Error;
             if (!ParseKeyPress(value, &press))
-                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f10 or 0..9), not '" +
+                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f12 or 0..9), not '" +
                                        std::string(value) + "'");
             options->presses.push_back(press);
         } else {

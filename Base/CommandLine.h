@@ -10,7 +10,7 @@
 // at least time, and up again in the frame after it.
 struct KeyPress {
     double time;   // seconds of the script clock, >= 0
-    int32_t code;  // scan code (1 escape, 57 space, 59..68 F1..F10, 2..11 digits 1..9, 0)
+    int32_t code;  // scan code (1 escape, 57 space, 59..68 F1..F10, 87 F11, 88 F12, 2..11 digits 1..9, 0)
 };
 
 struct ProgramOptions {
@@ -24,6 +24,10 @@ struct ProgramOptions {
     std::string recordDir;         // not empty: every presented frame as a PNG here
     std::vector<KeyPress> presses; // in command-line order
     std::string archive;           // empty: "velmorquenta.bigfile", looked up
+    std::string exportFile;        // not empty: encode the show into this video file
+    double start = 0;              // seconds: frames before this script time are not shown
+    bool check = false;            // check the script and its data, print the timeline
+    bool stats = false;            // print what the run cost at its end
 };
 
 enum class ParseResult { Run, Help, Version, Error };
@@ -33,7 +37,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
                              std::string* error);
 
 // "T:KEY" with T a decimal number of seconds >= 0 and KEY one of escape, space,
-// f1..f10, 0..9 (case-insensitive). false when malformed.
+// f1..f12, 0..9 (case-insensitive). false when malformed.
 bool ParseKeyPress(const char* text, KeyPress* press);
 
 // The scan code of a key name as --press takes it, or 0 for an unknown name.

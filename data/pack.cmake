@@ -1,8 +1,9 @@
 # Packs the show's data into velmorquenta.bigfile beside lumora: every file in
-# this folder and below it (not the CMake files, not hidden files) under its
-# path relative to data/, and every file generate.cmake makes under its path
-# relative to LUMORA_GEN_DIR. bigpack names members the way the program asks
-# for them: data-gen/intro/velmor.mod becomes "intro\velmor.mod".
+# this folder and below it (not the CMake files, not hidden files, not the
+# tools' inputs under sources/) under its path relative to data/, and every
+# file generate.cmake makes under its path relative to LUMORA_GEN_DIR. bigpack
+# names members the way the program asks for them: data-gen/intro/velmor.mod
+# becomes "intro\velmor.mod".
 set(LUMORA_ARCHIVE ${CMAKE_BINARY_DIR}/velmorquenta.bigfile)
 
 file(GLOB_RECURSE source_data CONFIGURE_DEPENDS

@@ -16,6 +16,10 @@
 
 namespace {
 
+const char kNoDisplay[] =
+    "No display found: playing the show needs an X11 or Wayland display. "
+    "--headless and --export need none.";
+
 // The window a fatal-error box belongs to; set while a window is open. The
 // box is a plain function pointer, so it cannot carry the window with it.
 SDL_Window* gBoxParent = nullptr;
@@ -38,9 +42,19 @@ public:
         Uint32 format = SdlFormatForLayout(layout);
         if (!format) FatalError("No converter for the screen's pixel format");
 
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // Without a display (over ssh, say) SDL fails or falls back to an
+        // off-screen driver, and the show would play unseen. A driver the
+        // user chose through SDL_VIDEODRIVER is taken as meant.
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        bool userChose = chosen && *chosen;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (!userChose) FatalError("%s (%s)", kNoDisplay, SDL_GetError());
             FatalError("Could not start the video system: %s", SDL_GetError());
+        }
         videoStarted = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!userChose && driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0))
+            FatalError("%s", kNoDisplay);
 
         // Full screen, the window is made desktop-sized from the start: without
         // a window manager to honour the full-screen request it would otherwise

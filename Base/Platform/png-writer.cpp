@@ -7,7 +7,7 @@
 #include <vector>
 
 bool WritePng(const char* path, const uint32_t* pixels, int32_t width, int32_t height,
-              int32_t rowLength) {
+              int32_t rowLength, int32_t level) {
     if (!path || !pixels || width <= 0 || height <= 0 || rowLength < width) return false;
     FILE* file = fopen(path, "wb");
     if (!file) return false;
@@ -30,6 +30,7 @@ bool WritePng(const char* path, const uint32_t* pixels, int32_t width, int32_t h
     png_init_io(png, file);
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level >= 1 && level <= 9) png_set_compression_level(png, level);
     png_write_info(png, info);
     for (int32_t y = 0; y < height; y++) {
         const uint32_t* source = pixels + (size_t)y * rowLength;

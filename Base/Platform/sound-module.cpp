@@ -21,3 +21,69 @@ double ModuleDurationSeconds(const void* bytes, int32_t size) {
     openmpt_module_destroy(module);
     return seconds;
 }
+
+void ApplyFadeRamp(int16_t* samples, int32_t frames, int32_t* fadeLeft, int32_t volume) {
+    for (int32_t i = 0; i < frames; i++) {
+        int64_t numerator = (int64_t)volume * *fadeLeft;
+        int64_t denominator = 100 * (int64_t)kFadeSamples;
+        samples[2 * i] = (int16_t)(samples[2 * i] * numerator / denominator);
+        samples[2 * i + 1] = (int16_t)(samples[2 * i + 1] * numerator / denominator);
+        if (*fadeLeft > 0) (*fadeLeft)--;
+    }
+}
+
+ModulePlayer::~ModulePlayer() { Unload(); }
+
+bool ModulePlayer::Load(const void* bytes, int32_t size) {
+    Unload();
+    module = CreateModule(bytes, size);
+    return module != nullptr;
+}
+
+void ModulePlayer::Unload() {
+    if (module) openmpt_module_destroy(module);
+    module = nullptr;
+    playing = false;
+}
+
+void ModulePlayer::Play(double seconds) {
+    if (!module) return;
+    openmpt_module_set_position_seconds(module, seconds < 0 ? 0.0 : seconds);
+    playing = true;
+    fading = false;
+}
+
+void ModulePlayer::SetVolume(int32_t value) {
+    volume = value < 0 ? 0 : value > 100 ? 100 : value;
+}
+
+void ModulePlayer::StartFade() {
+    if (fading) return;
+    fading = true;
+    fadeLeft = kFadeSamples;
+}
+
+bool ModulePlayer::FadeDone() const { return !playing || (fading && fadeLeft == 0); }
+
+void ModulePlayer::Render(int16_t* out, int32_t frames) {
+    int32_t done = 0;
+    if (playing && !(fading && fadeLeft == 0)) {
+        // At the song's end (repeat is infinite, so only for an empty song)
+        // the rest stays silent.
+        while (done < frames) {
+            size_t n = openmpt_module_read_interleaved_stereo(module, kSampleRate, (size_t)(frames - done),
+                                                              out + done * 2);
+            if (n == 0) break;
+            done += (int32_t)n;
+        }
+    }
+    for (int32_t i = done * 2; i < frames * 2; i++) out[i] = 0;
+
+    if (fading) {
+        ApplyFadeRamp(out, done, &fadeLeft, volume);
+    } else if (volume != 100) {
+        for (int32_t i = 0; i < done * 2; i++) out[i] = (int16_t)(out[i] * volume / 100);
+    }
+    // A ramp that ran while the song gave nothing still ends.
+    if (fading && done < frames) fadeLeft = fadeLeft > frames - done ? fadeLeft - (frames - done) : 0;
+}

@@ -1,10 +1,55 @@
-// Module loading shared by the sound back ends (libopenmpt, Platform only).
+// Module playback shared by the sound back ends and the video export
+// (libopenmpt, Platform only): a module rendered to 44,100 Hz 16-bit stereo
+// with the volume and the fade-out ramp applied sample by sample.
 #pragma once
 
 #include <cstdint>
 
 struct openmpt_module;
 
+constexpr int32_t kSampleRate = 44100;
+// The fade-out lasts a third of a second, the time the original volume steps
+// took, as one smooth ramp instead of audible steps.
+constexpr int32_t kFadeSamples = kSampleRate / 3;
+
 // A module made from the bytes (libopenmpt copies them), set to loop for
 // ever, or null when libopenmpt refuses them. Free with openmpt_module_destroy.
 openmpt_module* CreateModule(const void* bytes, int32_t size);
+
+// The fade-out ramp over interleaved stereo frames, with the volume (0..100):
+// each frame is scaled by volume / 100 * *fadeLeft / kFadeSamples, and
+// *fadeLeft counts down by one per frame, to 0 and no further.
+void ApplyFadeRamp(int16_t* samples, int32_t frames, int32_t* fadeLeft, int32_t volume = 100);
+
+// Not thread-safe: the SDL back end calls it with its device locked.
+class ModulePlayer {
+public:
+    ModulePlayer() = default;
+    ~ModulePlayer();
+    ModulePlayer(const ModulePlayer&) = delete;
+    ModulePlayer& operator=(const ModulePlayer&) = delete;
+
+    // Replaces the module; false (and no module) when libopenmpt refuses it.
+    bool Load(const void* bytes, int32_t size);
+    void Unload();
+    bool Loaded() const { return module != nullptr; }
+
+    // Plays from the given song position in seconds (0 = the start).
+    void Play(double seconds);
+    void SetVolume(int32_t volume);  // 0..100
+    // Starts the ramp from the current level to silence over kFadeSamples.
+    void StartFade();
+    // True once a started fade has reached silence, or when nothing plays.
+    bool FadeDone() const;
+
+    // Writes frames stereo frames (interleaved left, right) into out: the
+    // module scaled by the volume and the ramp, or silence.
+    void Render(int16_t* out, int32_t frames);
+
+private:
+    openmpt_module* module = nullptr;
+    bool playing = false;
+    int32_t volume = 100;
+    bool fading = false;
+    int32_t fadeLeft = 0;  // samples of the ramp still to come
+};

@@ -1,8 +1,6 @@
 // The null sound back end: no device, nothing is heard. The module still goes
 // through libopenmpt, so a module the real player refuses ends a muted or
 // headless run exactly as it ends a normal one.
-#include <libopenmpt/libopenmpt.h>
-
 #include "Base/Platform/sound-module.h"
 #include "Base/Platform/sound.h"
 
@@ -12,21 +10,16 @@ class NullSound : public Sound {
 public:
     ~NullSound() override { Free(); }
     bool Init() override { return true; }
-    bool LoadModule(const void* bytes, int32_t size) override {
-        if (module) openmpt_module_destroy(module);
-        module = CreateModule(bytes, size);
-        return module != nullptr;
-    }
+    bool LoadModule(const void* bytes, int32_t size) override { return player.Load(bytes, size); }
     void Start() override {}
-    void Play() override {}
+    void Play(double) override {}
     void SetVolume(int32_t) override {}
-    void Free() override {
-        if (module) openmpt_module_destroy(module);
-        module = nullptr;
-    }
+    void FadeOut() override {}
+    bool FadeDone() override { return true; }
+    void Free() override { player.Unload(); }
 
 private:
-    openmpt_module* module = nullptr;
+    ModulePlayer player;
 };
 
 }  // namespace

@@ -1,14 +1,11 @@
 // The SDL sound back end: a 44100 Hz stereo 16-bit output device whose
-// callback renders the module with libopenmpt and applies the volume.
+// callback renders the module through the shared ModulePlayer.
 #include <SDL2/SDL.h>
-#include <libopenmpt/libopenmpt.h>
 
 #include "Base/Platform/sound-module.h"
 #include "Base/Platform/sound.h"
 
 namespace {
-
-constexpr int kRate = 44100;
 
 class SdlSound : public Sound {
 public:
@@ -18,7 +15,7 @@ public:
         if (device) return true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want = {};
-        want.freq = kRate;
+        want.freq = kSampleRate;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
         want.samples = 1024;
@@ -34,35 +31,44 @@ public:
     }
 
     bool LoadModule(const void* bytes, int32_t size) override {
-        openmpt_module* loaded = CreateModule(bytes, size);
+        // libopenmpt parses outside the lock; only the swap is locked.
+        ModulePlayer* loaded = new ModulePlayer;
+        bool ok = loaded->Load(bytes, size);
         Lock();
-        openmpt_module* old = module;
-        module = loaded;
-        playing = false;
+        ModulePlayer* old = player;
+        player = loaded;
         Unlock();
-        if (old) openmpt_module_destroy(old);
-        return loaded != nullptr;
+        delete old;
+        return ok;
     }
 
     void Start() override {
         if (device) SDL_PauseAudioDevice(device, 0);
     }
 
-    void Play() override {
+    void Play(double seconds) override {
         Lock();
-        if (module) {
-            openmpt_module_set_position_seconds(module, 0.0);
-            playing = true;
-        }
+        if (player) player->Play(seconds);
         Unlock();
     }
 
     void SetVolume(int32_t value) override {
-        if (value < 0) value = 0;
-        if (value > 100) value = 100;
         Lock();
-        volume = value;
+        if (player) player->SetVolume(value);
         Unlock();
+    }
+
+    void FadeOut() override {
+        Lock();
+        if (player) player->StartFade();
+        Unlock();
+    }
+
+    bool FadeDone() override {
+        Lock();
+        bool done = !player || !device || player->FadeDone();
+        Unlock();
+        return done;
     }
 
     void Free() override {
@@ -71,9 +77,8 @@ public:
             device = 0;
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-        if (module) openmpt_module_destroy(module);
-        module = nullptr;
-        playing = false;
+        delete player;
+        player = nullptr;
     }
 
 private:
@@ -84,34 +89,21 @@ private:
         if (device) SDL_UnlockAudioDevice(device);
     }
 
-    // Runs on SDL's audio thread with the device locked: module, playing and
-    // volume cannot change under it. len is in bytes.
+    // Runs on SDL's audio thread with the device locked. len is in bytes.
     static void Callback(void* user, Uint8* stream, int len) {
         SdlSound* self = static_cast<SdlSound*>(user);
         int16_t* samples = reinterpret_cast<int16_t*>(stream);
-        int frames = len / 4;
-        int done = 0;
-        if (self->playing && self->module) {
-            // At the song's end (repeat is infinite, so only for an empty
-            // song) the rest stays silent.
-            while (done < frames) {
-                size_t n = openmpt_module_read_interleaved_stereo(
-                    self->module, kRate, (size_t)(frames - done), samples + done * 2);
-                if (n == 0) break;
-                done += (int)n;
-            }
+        int32_t frames = len / 4;
+        if (self->player) {
+            self->player->Render(samples, frames);
+        } else {
+            for (int32_t i = 0; i < frames * 2; i++) samples[i] = 0;
         }
-        for (int i = done * 2; i < frames * 2; i++) samples[i] = 0;
-        int32_t volume = self->volume;
-        if (volume != 100)
-            for (int i = 0; i < done * 2; i++) samples[i] = (int16_t)(samples[i] * volume / 100);
     }
 
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec have = {};
-    openmpt_module* module = nullptr;
-    bool playing = false;
-    int32_t volume = 100;
+    ModulePlayer* player = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Music output: the six operations the program needs from a module player.
-// Two back ends: SDL audio with libopenmpt, and a null one for muted and
-// headless runs that opens no device but still checks the module.
+// Music output: the operations the program needs from a module player. Two
+// back ends: SDL audio with libopenmpt, and a null one for muted and headless
+// runs that opens no device but still checks the module.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,14 @@ public:
     // free them right after). false when the player refuses the module.
     virtual bool LoadModule(const void* bytes, int32_t size) = 0;
     virtual void Start() = 0;  // output runs (silence until Play)
-    virtual void Play() = 0;   // the module plays from its start, looping
+    // The module plays from the song position in seconds (0: its start), looping.
+    virtual void Play(double seconds) = 0;
     virtual void SetVolume(int32_t volume) = 0;  // 0..100, takes effect at once
+    // The music fades to silence in a smooth ramp of a third of a second,
+    // applied sample by sample; FadeDone tells when it has reached silence
+    // (at once when nothing plays or nothing is heard).
+    virtual void FadeOut() = 0;
+    virtual bool FadeDone() = 0;
     virtual void Free() = 0;   // releases the module and the device
 };
 

@@ -117,3 +117,18 @@ int32_t File::Size() {
     fseek(stream, here, SEEK_SET);
     return (int32_t)total;
 }
+
+unsigned char* ReadWholeFile(const char* name, int32_t* size, int32_t before, int32_t after) {
+    File file;
+    file.Open(name);
+    int32_t length = file.Size();
+    if (length < 0) length = 0;
+    int64_t total = (int64_t)before + length + after;
+    if (total > INT32_MAX) FatalError("%s: too large to read (%d bytes)", name, length);
+    unsigned char* bytes = static_cast<unsigned char*>(MEM_ALLOC(total > 0 ? total : 1));
+    memset(bytes, 0, (size_t)total);
+    if (length > 0) file.Read(bytes + before, 1, length);
+    file.Close();
+    *size = length;
+    return bytes;
+}

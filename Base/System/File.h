@@ -48,3 +48,9 @@ private:
     int64_t position = 0;             // read position in memory, in bytes from its start
     int32_t size = 0;                 // memory-backed files only
 };
+
+// Reads the whole file through File into a new memory-manager block with
+// `before` zero bytes in front of the contents and `after` zero bytes behind
+// them (the caller frees the block with MEM_FREE); *size gets the file's
+// length. A file found nowhere is fatal, as in Open.
+unsigned char* ReadWholeFile(const char* name, int32_t* size, int32_t before = 0, int32_t after = 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/System/File.h"
 #include "Base/System/effect.h"
 #include "Base/System/utils.h"
 
@@ -118,4 +119,12 @@ void BitmapFont::DrawText(uint32_t* destination, int32_t x, int32_t y, const cha
         DrawGlyph(destination, x, y, *c, rowLength, kScreenWidth, kScreenHeight);
         x += CharAdvance(*c);
     }
+}
+
+BitmapFont* LoadBitmapFont(const char* fileName, float red, float green, float blue) {
+    int32_t size;
+    unsigned char* bytes = ReadWholeFile(fileName, &size);
+    BitmapFont* font = new BitmapFont(bytes, size, fileName, red, green, blue);
+    MEM_FREE(bytes);
+    return font;
 }

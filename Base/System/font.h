@@ -67,3 +67,9 @@ private:
     FontGlyph glyphs[kGlyphCount];
     int32_t fontHeight = 0;
 };
+
+// Reads the ".dat" file fileName whole through File (archive first, then
+// disk) and builds a font from it with the colour factors; the file's bytes
+// are released again. A missing or damaged file is fatal. The caller owns
+// (deletes) the font.
+BitmapFont* LoadBitmapFont(const char* fileName, float red, float green, float blue);

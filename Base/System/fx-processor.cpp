@@ -1,6 +1,8 @@
 #include "Base/System/fx-processor.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,10 @@ bool ReadInteger(const char** cursor, int32_t* value) {
     *value = (int32_t)number;
     *cursor = end;
     return true;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void UpperCaseAscii(char* text) {
@@ -111,16 +117,31 @@ RegistryEntry* FxProcessor::FindEffect(const char* name) {
 bool FxProcessor::ReadLine(File& file, char* line) {
     lineNumber++;
     int32_t length = 0;
+    bool tooLong = false;
     for (;;) {
         char c;
         if (!file.Read(&c, 1, 1)) return false;
-        if (length == kLineBytes)
-            FatalError("%s, line %d: line longer than %d characters", scriptName, lineNumber, kLineBytes - 2);
+        if (length == kLineBytes) {
+            // Reported once; the rest of the line is read past.
+            if (!tooLong) Fault("line longer than %d characters", kLineBytes - 2);
+            tooLong = true;
+            length--;
+        }
         line[length++] = c;
         if (c == '\n') break;
     }
-    length = length >= 2 ? length - 2 : 0;
-    line[length] = 0;
+    if (tooLong) {
+        line[0] = 0;
+        return true;
+    }
+    // Without the CR the two-byte line end would cut the line's last
+    // character, and a section header would silently fail to match.
+    if (length < 2 || line[length - 2] != '\r') {
+        Fault("line ends in a bare LF (lines must end in CR LF)");
+        line[length - 1] = 0;
+    } else {
+        line[length - 2] = 0;
+    }
 
     for (char* c = line; *c; c++)
         if (*c == '\t') *c = ' ';
@@ -132,6 +153,18 @@ bool FxProcessor::ReadLine(File& file, char* line) {
     while (*start == ' ') start++;
     if (start != line) memmove(line, start, strlen(start) + 1);
     return true;
+}
+
+void FxProcessor::Fault(const char* format, ...) {
+    char fault[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    if (!collected) FatalError("%s, line %d: %s", scriptName, lineNumber, fault);
+    char message[1024];
+    snprintf(message, sizeof message, "%s, line %d: %s", scriptName, lineNumber, fault);
+    collected->push_back(message);
 }
 
 void FxProcessor::LoadScript(const char* fileName) {
@@ -164,29 +197,40 @@ void FxProcessor::LoadScript(const char* fileName) {
             // "id name [ignored rest]"
             const char* cursor = line;
             int32_t id;
-            if (!ReadInteger(&cursor, &id))
-                FatalError("%s, line %d: declaration without an id: %s", scriptName, lineNumber, line);
+            if (!ReadInteger(&cursor, &id)) {
+                Fault("declaration without an id: %s", line);
+                break;
+            }
             while (IsBlank(*cursor)) cursor++;
             size_t length = 0;
             while (cursor[length] && !IsBlank(cursor[length])) length++;
-            if (length == 0)
-                FatalError("%s, line %d: declaration without an effect name: %s", scriptName, lineNumber, line);
-            if (length >= (size_t)kNameBytes)
-                FatalError("%s, line %d: effect name of %d characters or more", scriptName, lineNumber, kNameBytes);
-            declarations.Append(new EffectDeclaration{CopyText(cursor, length), id});
+            if (length == 0) {
+                Fault("declaration without an effect name: %s", line);
+                break;
+            }
+            if (length >= (size_t)kNameBytes) {
+                Fault("effect name of %d characters or more", kNameBytes);
+                break;
+            }
+            declarations.Append(new EffectDeclaration{CopyText(cursor, length), id, lineNumber});
             break;
         }
 
         case EVENT_HEADER: {
             filling = new ScriptEvent;
+            filling->line = lineNumber;
             events.Append(filling);
             // The type line must be exactly one of these words; the value line
             // is the very next physical line, even when it is empty.
             static const char* const kTypeNames[] = {"FRAME", "TIME", "KEY", "MUSIC"};  // by EventType
             int32_t type = 0;
             while (type < 4 && strcmp(line, kTypeNames[type]) != 0) type++;
-            if (type == 4)
-                FatalError("Nach [EVENT] kein passendes Kommando gefunden!! Folgendes gefunden: %s", line);
+            if (type == 4) {
+                if (!collected)
+                    FatalError("Nach [EVENT] kein passendes Kommando gefunden!! Folgendes gefunden: %s", line);
+                Fault("Nach [EVENT] kein passendes Kommando gefunden!! Folgendes gefunden: %s", line);
+                type = EVENTTYPE_TIME;
+            }
             filling->type = type;
 
             if (filling->type != EVENTTYPE_MUSIC) {
@@ -201,8 +245,7 @@ void FxProcessor::LoadScript(const char* fileName) {
                 } else if (read) {
                     ok = ReadInteger(&cursor, &filling->value);
                 }
-                if (!ok)
-                    FatalError("%s, line %d: no number after %s", scriptName, lineNumber, kTypeNames[type]);
+                if (!ok) Fault("no number after %s", kTypeNames[type]);
             }
             state = COMMANDS;
             break;
@@ -212,11 +255,15 @@ void FxProcessor::LoadScript(const char* fileName) {
             // "code [target] [named parameters]"
             const char* cursor = line;
             int32_t code, target = 0;
-            if (!ReadInteger(&cursor, &code))
-                FatalError("%s, line %d: command without a code: %s", scriptName, lineNumber, line);
+            if (!ReadInteger(&cursor, &code)) {
+                Fault("command without a code: %s", line);
+                break;
+            }
             bool hasTarget = ReadInteger(&cursor, &target);
-            if (!hasTarget && (code == COMMAND_START || code == COMMAND_END || code == COMMAND_SETPARAMETERS))
-                FatalError("%s, line %d: command %d without a target id: %s", scriptName, lineNumber, code, line);
+            if (!hasTarget && (code == COMMAND_START || code == COMMAND_END || code == COMMAND_SETPARAMETERS)) {
+                Fault("command %d without a target id: %s", code, line);
+                break;
+            }
             filling->commands.Append(new ScriptCommand{target, code, CopyText(line, strlen(line)), lineNumber});
             break;
         }
@@ -239,7 +286,7 @@ int32_t FxProcessor::CreateInstance(const char* name, int32_t basePriority, int3
     if (id == 0) id = nextAutomaticId++;
     Effect* effect = entry->creator->Create();
     if (!effect) FatalError("Effect %s could not be created", name);
-    EffectInstance* instance = new EffectInstance{id, effect, basePriority + band};
+    EffectInstance* instance = new EffectInstance{id, effect, basePriority + band, entry->name};
     layers.Insert(instance, instance->priority);
     return id;
 }
@@ -263,13 +310,27 @@ void FxProcessor::AdvanceAll(double now) {
             MoveToNextEvent(now);
         }
     }
-    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next()) {
+        if (!effectTimer) {
+            instance->effect->Advance(now);
+            continue;
+        }
+        auto begin = std::chrono::steady_clock::now();
         instance->effect->Advance(now);
+        effectTimer->Took(instance->name, SecondsSince(begin));
+    }
 }
 
 void FxProcessor::DrawAll(uint32_t* pixels, int32_t rowLength) {
-    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next()) {
+        if (!effectTimer) {
+            instance->effect->Draw(pixels, rowLength);
+            continue;
+        }
+        auto begin = std::chrono::steady_clock::now();
         instance->effect->Draw(pixels, rowLength);
+        effectTimer->Took(instance->name, SecondsSince(begin));
+    }
 }
 
 void FxProcessor::DeleteAllInstances() {
@@ -372,6 +433,18 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
 // ---------------------------------------------------------------------------
 // Read-only views
 
+int32_t FxProcessor::RegistryCount() {
+    int32_t count = 0;
+    for (RegistryEntry* r = registry.First(); r; r = registry.Next()) count++;
+    return count;
+}
+
+RegistryEntry* FxProcessor::RegistryAt(int32_t index) {
+    for (RegistryEntry* r = registry.First(); r; r = registry.Next())
+        if (index-- == 0) return r;
+    return nullptr;
+}
+
 int32_t FxProcessor::DeclarationCount() {
     int32_t count = 0;
     for (EffectDeclaration* d = declarations.First(); d; d = declarations.Next()) count++;
@@ -400,6 +473,13 @@ int32_t FxProcessor::InstanceCount() {
     int32_t count = 0;
     for (EffectInstance* i = layers.First(); i; i = layers.Next()) count++;
     return count;
+}
+
+bool FxProcessor::IsRunning(const Effect* effect) {
+    bool running = false;
+    for (EffectInstance* i = layers.First(); i; i = layers.Next())
+        if (i->effect == effect) running = true;
+    return running;
 }
 
 EffectInstance* FxProcessor::InstanceAt(int32_t index) {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Base/System/effect.h"
 #include "Base/System/utils.h"
@@ -25,6 +27,7 @@ struct RegistryEntry {
 struct EffectDeclaration {
     char* name;  // owned, shorter than 256 characters
     int32_t id;
+    int32_t line;  // line number in the script, for messages
 };
 
 enum CommandCode : int32_t {
@@ -60,6 +63,7 @@ struct ScriptEvent {
     // that frame time is added, so it then holds the script-clock time it is due.
     double time = 0;
     int32_t value = 0;  // FRAME and KEY: the number on the line after the type
+    int32_t line = 0;   // line number of the type word, for messages
 };
 
 // A running effect; it sits in the layer list under its priority.
@@ -67,6 +71,14 @@ struct EffectInstance {
     int32_t id;
     Effect* effect;  // owned
     int32_t priority;
+    const char* name;  // the registered name (not owned)
+};
+
+// Told how long each effect's Advance and Draw took (for --stats).
+class EffectTimer {
+public:
+    virtual ~EffectTimer() {}
+    virtual void Took(const char* effectName, double seconds) = 0;
 };
 
 class FxProcessor {
@@ -82,6 +94,10 @@ public:
     // Reads the script through File (archive first, then disk). Declarations
     // and events accumulate; the first event of the list becomes current.
     void LoadScript(const char* fileName);
+    // With a list given, the loader's faults ("<script>, line N: <fault>")
+    // are added to it and the loader goes on with the next line, so a check
+    // sees every fault at once; without one (the default) the first is fatal.
+    void CollectFaults(std::vector<std::string>* faults) { collected = faults; }
 
     // Creates an instance of the named effect with the priority basePriority +
     // the band of its layer type, and inserts it into the layer list before the
@@ -94,6 +110,8 @@ public:
     void AdvanceAll(double now);
     // Draw on every instance in layer order.
     void DrawAll(uint32_t* pixels, int32_t rowLength);
+    // Times every Advance and Draw from now on (null: stop timing).
+    void SetEffectTimer(EffectTimer* timer) { effectTimer = timer; }
     bool IsFinished() const { return finished; }
     // The current event runs at the next AdvanceAll, whatever its time.
     void TriggerNextEvent() { trigger = true; }
@@ -104,17 +122,21 @@ public:
     // Read-only views, for tests and diagnostics. Indexes count from 0; an
     // index past the end gives null. They walk the lists, so an effect must
     // not call them from inside its Draw, Advance or SetParameters.
+    int32_t RegistryCount();
+    RegistryEntry* RegistryAt(int32_t index);  // in registration order
     int32_t DeclarationCount();
     EffectDeclaration* DeclarationAt(int32_t index);
     int32_t EventCount();
     ScriptEvent* EventAt(int32_t index);
     ScriptEvent* CurrentEvent() { return current; }
     int32_t InstanceCount();
+    bool IsRunning(const Effect* effect);  // started and not ended
     EffectInstance* InstanceAt(int32_t index);  // in layer order
     int32_t DeferredCount();
 
 private:
     bool ReadLine(File& file, char* line);
+    void Fault(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void RunEvent(ScriptEvent* event);
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
@@ -131,6 +153,9 @@ private:
     int32_t nextAutomaticId = 1;
     bool trigger = false;
     bool finished = false;
+
+    std::vector<std::string>* collected = nullptr;
+    EffectTimer* effectTimer = nullptr;
 
     // The loader's position, for messages naming the fault.
     char scriptName[256] = "";

@@ -49,6 +49,14 @@ void ReadFloatParameter(const char* text, const char* name, float* destination) 
     *destination = (float)ParseDecimal(&cursor);
 }
 
+void ReadTextParameter(const char* text, const char* name, std::string* destination) {
+    const char* cursor = FindValue(text, name);
+    if (!cursor) return;
+    const char* end = cursor;
+    while (*end && *end != ' ' && *end != '\t' && *end != '\r' && *end != '\n') end++;
+    destination->assign(cursor, end);
+}
+
 long double ParseDecimal(const char** cursor) {
     const char* c = *cursor;
     bool negative = false;

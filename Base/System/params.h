@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Find the first occurrence of name in text, ignoring ASCII case, also inside
 // a longer word; the value starts two characters after it (the separator is
 // skipped unchecked). A missing name leaves the destination untouched.
 void ReadIntParameter(const char* text, const char* name, int32_t* destination);
 void ReadFloatParameter(const char* text, const char* name, float* destination);
+// A word value (up to the next blank, tab or line end), such as a file name.
+// A missing name leaves the destination untouched.
+void ReadTextParameter(const char* text, const char* name, std::string* destination);
 
 // The decimal number at *cursor (sign, digits, optional fraction; no exponent),
 // in extended precision; *cursor is moved behind it.

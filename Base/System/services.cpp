@@ -4,6 +4,7 @@
 // memory manager, so it comes first and goes last; the resource manager exists
 // before the TGA loader registers with it; the sequencer before the effect
 // creators register with it.
+#include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
 #include "Base/System/controller.h"
 #include "Base/System/fx-processor.h"
@@ -33,4 +34,4 @@ Keyboard gKeyboard SERVICE(8);
 WorkerPool gWorkerPool SERVICE(9);
 EffectCatalog gEffectCatalog SERVICE(10);
 ArchiveList gOpenArchives SERVICE(11);
-// 12, the rasterizer's sort buckets, comes with the polygon rasterizer.
+SortBuckets gSortBuckets SERVICE(12);

@@ -1,5 +1,7 @@
 #include "Base/System/timer.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -10,6 +12,7 @@ int64_t gFrames = 0;
 
 namespace Clock {
 void UseVirtual() { gVirtual = true; }
+void UseReal() { gVirtual = false; }
 bool IsVirtual() { return gVirtual; }
 void AdvanceFrame() { gFrames++; }
 void SetVirtualFrames(int64_t n) { gFrames = n; }
@@ -38,6 +41,12 @@ long double Timer::ReadSeconds() {
 
 void Timer::Start() { base = (double)ReadSeconds(); }
 
+void Timer::StartAt(double seconds) {
+    double reading = (double)ReadSeconds();
+    base = reading - seconds;
+    latest = reading;
+}
+
 double Timer::GetTime() {
     double reading = (double)ReadSeconds();
     if (reading > latest) latest = reading;
@@ -50,14 +59,22 @@ void PaceFrame(Timer& timer, long double& lastFrameEnd) {
         lastFrameEnd = timer.ReadSeconds();
         return;
     }
-    // Sleep while more than 2 ms remain (sleeps overshoot by a fraction of a
-    // millisecond), then spin to the deadline. A NaN difference ends the wait.
+    // The kernel may let a sleep run late by the thread's timer slack (50 us
+    // by default, more for background tasks): ask for the smallest.
+    static bool slackLowered = false;
+    if (!slackLowered) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        slackLowered = true;
+    }
+    // Sleep while more than kSpinSeconds remain, then spin to the deadline.
+    // A NaN difference ends the wait.
+    constexpr long double kSpinSeconds = 0.0003L;
     for (;;) {
         long double waited = timer.ReadSeconds() - lastFrameEnd;
         if (!(waited < (long double)kFrameSeconds)) break;
         long double left = (long double)kFrameSeconds - waited;
-        if (left > 0.002L)
-            std::this_thread::sleep_for(std::chrono::microseconds((long)((left - 0.002L) * 1e6L)));
+        if (left > kSpinSeconds)
+            std::this_thread::sleep_for(std::chrono::microseconds((long)((left - kSpinSeconds) * 1e6L)));
     }
     lastFrameEnd = timer.ReadSeconds();
 }

@@ -10,6 +10,7 @@
 // so the script clock of frame k is exactly k / 70 and two runs are identical.
 namespace Clock {
 void UseVirtual();                  // switch every reading to the frame counter
+void UseReal();                     // back to the system's counter (after a fast start)
 bool IsVirtual();
 void AdvanceFrame();                // virtual counter: one more frame (1/70 s)
 void SetVirtualFrames(int64_t n);   // virtual counter: set it (tests)
@@ -25,6 +26,8 @@ class Timer {
 public:
     Timer();
     void Start();           // base = current reading
+    // From now on GetTime continues from seconds (after a switch of counter).
+    void StartAt(double seconds);
     double GetTime();       // seconds since Start, never decreasing
     long double ReadSeconds();  // the raw reading: no base, no monotonic guard
 
@@ -35,8 +38,10 @@ private:
 
 // The main loop's pacing step, taken after the frame's AdvanceAll: waits until
 // at least 1/70 s has passed since lastFrameEnd, then stores a fresh reading in
-// it. With the real counter it sleeps until shortly before the deadline and
-// spins the rest; with the virtual counter it advances the counter one frame.
+// it. With the real counter it sleeps until a fraction of a millisecond before
+// the deadline (with the thread's timer slack lowered, so the sleep ends on
+// time) and spins the rest; with the virtual counter it advances the counter
+// one frame.
 void PaceFrame(Timer& timer, long double& lastFrameEnd);
 
 // Degrees to radians with the factor 3.1415926 / 180 (slightly below pi / 180).

@@ -20,19 +20,19 @@ void DebugMessage(const char* message, const char* file, int line);
 using FatalErrorBox = void (*)(const char* title, const char* message);
 void SetFatalErrorBox(FatalErrorBox box);
 
-// Called with the formatted message before FatalError prints it. A hook may
-// throw to unwind instead of ending the program (the fuzz targets and the
-// regression tests take a fatal error as a clean rejection that way). Null:
-// no hook.
+// Code that must outlive a fatal error (the script check, the fuzzers)
+// installs a hook: it gets the message before anything is printed and may
+// throw to unwind. When it returns, the program ends as usual. Null: none.
 using FatalErrorHook = void (*)(const char* message);
 void SetFatalErrorHook(FatalErrorHook hook);
 
 // The walk shared by List and SortedList: a singly linked chain of item
 // pointers (not owned) behind a sentinel node, with one shared iteration
 // cursor, and a pointer to the last node so that appending takes constant time
-// however long the list (a script may declare thousands of instances). The sentinel comes from the memory manager, element nodes from the
-// process heap. A null item ends every walk, so items are never null. Only one
-// walk of a list may run at a time:
+// however long the list (a script may declare thousands of instances). The
+// sentinel comes from the memory manager, element nodes from the process heap.
+// A null item ends every walk, so items are never null. Only one walk of a list
+// may run at a time:
 //     for (T* item = list.First(); item; item = list.Next()) ...
 template <class T, class Node>
 class ListChain {

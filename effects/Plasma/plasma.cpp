@@ -16,6 +16,8 @@ Plasma::Plasma(int32_t left, int32_t top, int32_t right, int32_t bottom)
     int32_t* entry = indexMap;
     for (int32_t y = top; y < bottom; y++)
         for (int32_t x = left; x < right; x++) *entry++ = (y % 255) * 256 + (x % 255);
+
+    FillPattern();
 }
 
 Plasma::~Plasma() {
@@ -23,7 +25,10 @@ Plasma::~Plasma() {
     MEM_FREE(pattern);
 }
 
-void Plasma::Advance(double) {
+// The pattern depends only on the rectangle's size, so it is filled once.
+void Plasma::Advance(double) {}
+
+void Plasma::FillPattern() {
     int32_t centreX = (right - left) / 2;
     int32_t centreY = (bottom - top) / 2;
     // The sine of every column's and every row's offset, in extended

@@ -13,13 +13,16 @@ public:
     // Writes the index map's pattern values to consecutive pixels from the
     // first one; the rectangle is the whole frame, so this is row by row.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
-    // Recomputes the pattern table (always from the same inputs: the picture
-    // never changes). The time is not used.
+    // Nothing: the picture never changes (the pattern is filled at
+    // construction).
     void Advance(double time) override;
 
     static constexpr int32_t kPatternSize = 256;  // the table is 256 x 256
+    const int32_t* Pattern() const { return pattern; }
 
 private:
+    void FillPattern();
+
     // pattern[j * 256 + i] = round(b * sin(a) + a * sin(b)) with a, b the
     // offsets of (i, j) from the rectangle's centre. Values lie in -274..270;
     // each value's 32-bit pattern is the pixel as drawn (0x00RRGGBB).

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -16,29 +15,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingSound : public Sound {
+// A sound whose fade completes after a few polls, as a device's would.
+class FadingSound : public Sound {
 public:
     bool Init() override { return true; }
     bool LoadModule(const void*, int32_t) override { return true; }
     void Start() override {}
-    void Play() override {}
-    void SetVolume(int32_t volume) override {
-        volumes.push_back(volume);
-        times.push_back(std::chrono::steady_clock::now());
-    }
+    void Play(double) override {}
+    void SetVolume(int32_t) override {}
+    void FadeOut() override { fadeStarted = true; }
+    bool FadeDone() override { return fadeStarted && ++polls >= 3; }
     void Free() override {}
-    std::vector<int32_t> volumes;
-    std::vector<std::chrono::steady_clock::time_point> times;
+    bool fadeStarted = false;
+    int polls = 0;
 };
 
-TEST(Program, MusicFadesOutInTwentyOneStepsToZero) {
-    RecordingSound sound;
+TEST(Program, FadeOutWaitsForTheRampToFinish) {
+    FadingSound sound;
     FadeOutMusic(sound);
-    ASSERT_EQ(sound.volumes.size(), 21u);
-    for (size_t i = 0; i < 21; i++) EXPECT_EQ(sound.volumes[i], 100 - 5 * (int32_t)i);
-    // A pause of at least 1 ms after every step.
-    for (size_t i = 1; i < 21; i++)
-        EXPECT_GE(sound.times[i] - sound.times[i - 1], std::chrono::milliseconds(1));
+    EXPECT_TRUE(sound.fadeStarted);
+    EXPECT_EQ(sound.polls, 3);
 }
 
 // Runs in a fresh empty folder, restores the old current folder afterwards.

@@ -147,7 +147,11 @@ std::vector<Row> Rows() {
         {"tga of a wrong image type", Starting("PlasmaBlender"), {}, "PlasmaBlender", "intro/velmorlow.tga",
          [] { return Tga(2, 2, 4, 10); }, "TGA: ImageTypeCode nicht 2! (intro\\velmorlow.tga)"},
         {"tga claiming 65535 x 65535 pixels", Starting("PlasmaBlender"), {}, "PlasmaBlender",
-         "intro/velmorlow.tga", [] { return Tga(65535, 65535, 16); }, "intro\\velmorlow.tga: file ends inside its pixels"},
+         "intro/velmorlow.tga", [] { return Tga(65535, 65535, 16); },
+         "TGA: intro\\velmorlow.tga: 65535 x 65535 pixels are too many"},
+        {"tga claiming more pixels than it holds", Starting("PlasmaBlender"), {}, "PlasmaBlender",
+         "intro/velmorlow.tga", [] { return Tga(1000, 1000, 16); },
+         "TGA: intro\\velmorlow.tga: file ends inside its pixels"},
         {"tga image ID beyond the file", Starting("PlasmaBlender"), {}, "PlasmaBlender", "intro/velmorlow.tga",
          [] { Bytes b = Tga(1, 1, 0, 2, 0); b[0] = 200; return b; }, "intro\\velmorlow.tga: file ends inside its image ID"},
 

@@ -87,6 +87,13 @@ int ShowRun::Run(const std::string& args, const std::string& archive) {
     return code;
 }
 
+int ShowRun::RunPlain(const std::string& args) {
+    int code = RunIn(folder, std::string("'") + kLumora + "' --archive show.bigfile " + args);
+    errors = ReadFile(folder / "stderr.txt");
+    output = ReadFile(folder / "stdout.txt");
+    return code;
+}
+
 int32_t ShowRun::FrameCount() const {
     int32_t count = 0;
     if (!fs::is_directory(folder / "rec")) return 0;
@@ -99,9 +106,11 @@ int32_t ShowRun::FrameCount() const {
 
 std::string ShowRun::FrameBytes(int32_t index) const { return ReadFile(folder / "rec" / FrameName(index)); }
 
-Picture ShowRun::Frame(int32_t index) const {
+Picture ShowRun::Frame(int32_t index) const { return ReadPicture(folder / "rec" / FrameName(index)); }
+
+Picture ReadPicture(const std::filesystem::path& file) {
     Picture picture;
-    std::string path = (folder / "rec" / FrameName(index)).string();
+    std::string path = file.string();
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {

@@ -21,6 +21,9 @@ struct Picture {
     bool IsFilledWith(uint32_t colour) const;
 };
 
+// A PNG file read back as a Picture; a failure is a test failure.
+Picture ReadPicture(const std::filesystem::path& file);
+
 class ShowRun {
 public:
     // A fresh scratch folder named after the running test.
@@ -36,6 +39,9 @@ public:
     // folder; returns the exit code. ARCHIVE is show.bigfile, or archive when
     // given. The program's stderr is kept in errors.
     int Run(const std::string& args, const std::string& archive = "");
+    // Runs lumora --archive show.bigfile plus args in the folder, nothing
+    // else added; stdout is kept in output, stderr in errors.
+    int RunPlain(const std::string& args);
 
     // How many frame-*.png files the last run recorded.
     int32_t FrameCount() const;
@@ -46,6 +52,7 @@ public:
 
     const std::filesystem::path& Folder() const { return folder; }
     std::string errors;
+    std::string output;
     // Shell commands run before lumora in the same shell, ending in "&&"
     // (e.g. "ulimit -v 262144 &&" to cap its memory); empty by default.
     std::string before;

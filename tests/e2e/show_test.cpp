@@ -3,6 +3,9 @@
 // Frame k (0-based) is advanced with script time k / 70.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "effects/Plasma/plasma.h"
@@ -126,19 +129,74 @@ TEST(Show, LettingGoOfEscapeEndsTheRunAfterThatFrame) {
 }
 
 // The real show from the build's archive, twice: the same bytes in every
-// recorded frame. The first 290 frames hold the background, a flash and the
-// plasma's entrance with its flash.
+// recorded frame of windows across the show (the intro's 3D logo, the title
+// growing out of the plasma, the rippling crystal, the particles, the
+// bursting crystal over the plasma, the closing picture).
 TEST(Show, TwoRunsOfTheShowAreBitIdentical) {
-    std::vector<std::string> runs[2];
-    for (std::vector<std::string>& frames : runs) {
-        ShowRun run;
-        ASSERT_EQ(run.Run("--frames 290", kLumoraArchive), 0) << run.errors;
-        ASSERT_EQ(run.FrameCount(), 290);
-        for (int32_t k = 0; k < 290; k++) frames.push_back(run.FrameBytes(k));
-        // Something happens: the flash and the plasma change the picture.
-        EXPECT_NE(run.Frame(0).At(0, 0), run.Frame(289).At(0, 0));
+    const double starts[] = {5.0, 20.0, 57.0, 103.0, 124.0, 175.0};
+    for (double start : starts) {
+        int32_t first = (int32_t)std::ceil(start * 70);
+        std::string args = "--start " + std::to_string(start) + " --frames " + std::to_string(first + 20);
+        std::vector<std::string> runs[2];
+        for (std::vector<std::string>& frames : runs) {
+            ShowRun run;
+            ASSERT_EQ(run.Run(args, kLumoraArchive), 0) << run.errors;
+            ASSERT_EQ(run.FrameCount(), 20) << args;
+            for (int32_t k = first; k < first + 20; k++) frames.push_back(run.FrameBytes(k));
+            // Something moves in every window.
+            EXPECT_TRUE(run.Frame(first).rgb != run.Frame(first + 19).rgb) << args;
+        }
+        for (size_t k = 0; k < runs[0].size(); k++)
+            ASSERT_EQ(runs[0][k], runs[1][k]) << "frame " << first + k << " of " << args;
     }
-    for (int32_t k = 0; k < 290; k++) ASSERT_EQ(runs[0][k], runs[1][k]) << "frame " << k;
+}
+
+// The number of frames a plain run of the real show presented, from --stats;
+// -1 when the run failed.
+int64_t PlayWholeShow(const std::string& args) {
+    ShowRun run;
+    std::filesystem::copy_file(kLumoraArchive, run.Folder() / "show.bigfile");
+    int code = run.RunPlain("--headless --stats --frames 20000 " + args);
+    EXPECT_EQ(code, 0) << run.errors;
+    size_t at = run.output.find("frames: ");
+    if (code != 0 || at == std::string::npos) return -1;
+    return std::stoll(run.output.substr(at + 8));
+}
+
+// Untouched, the show plays to its finish command (184.24 s, frame 12897) and
+// ends after the next frame, long before the 20000-frame limit.
+TEST(Show, TheWholeShowPlaysToItsFinish) { EXPECT_EQ(PlayWholeShow(""), 12899); }
+
+// Space during the typed credits (from 67.2 s) and during the dotted
+// greeting moves the show on: it still reaches its finish, sooner.
+TEST(Show, TheShowPlaysToItsFinishWithSpacePresses) {
+    // At 80 s the writer ends about 19.8 s early, so the greeting, due at
+    // 138.24 s, runs from about 118.4 s; at 125 s space wipes it.
+    int64_t frames = PlayWholeShow("--press 80:space --press 125:space");
+    EXPECT_GT(frames, 150 * 70);
+    EXPECT_LT(frames, 12899 - 25 * 70);
+}
+
+// After the typed credits have ended (99.84 s), space no longer moves the
+// script on: pressed at 101 s, the musician picture still rises at 104.64 s,
+// and the frames around it are those of an untouched run. Pressed during the
+// credits, the same window differs (the test sees the press at all).
+TEST(Show, SpaceAfterTheWriterEndedLeavesTheShowAlone) {
+    const std::string window = "--start 104 --frames 7400";  // frames 7280 to 7399
+    auto record = [&](const std::string& press, std::vector<std::string>* frames) {
+        ShowRun run;
+        ASSERT_EQ(run.Run(press + " " + window, kLumoraArchive), 0) << run.errors;
+        ASSERT_EQ(run.FrameCount(), 120);
+        for (int32_t k = 7280; k < 7400; k++) frames->push_back(run.FrameBytes(k));
+    };
+    std::vector<std::string> untouched, later, during;
+    record("", &untouched);
+    record("--press 101:space", &later);
+    record("--press 80:space", &during);
+    ASSERT_EQ(untouched.size(), 120u);
+    for (size_t k = 0; k < untouched.size(); k++) EXPECT_EQ(later[k], untouched[k]) << "frame " << 7280 + k;
+    EXPECT_NE(during[0], untouched[0]);
+    EXPECT_NE(during[119], untouched[119]);
 }
 
 }  // namespace

@@ -1,26 +1,38 @@
 // The show script as shipped: well formed for the loader, naming only
-// registered effects and declared ids, and played through in-process (as the
-// main loop does, frame k at k / 70 s) it ends by its finish command after
-// 20 to 30 seconds.
+// registered effects and declared ids, starting every registered effect, with
+// every event on the frame its "@" time marks, and as long as the music allows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Base/Platform/sound.h"
+#include "Base/ShowCheck.h"
 #include "Base/System/fx-processor.h"
 
 namespace {
 
 const char kDataDir[] = LUMORA_SOURCE_DIR "/data";
+const char kModule[] = LUMORA_BINARY_DIR "/data-gen/intro/velmor.mod";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void LoadShow() {
+    ASSERT_EQ(chdir(kDataDir), 0);
+    gFxProcessor.LoadScript("velmor.script");
+}
 
 TEST(ShowScript, EveryLineEndsWithCrLf) {
-    std::ifstream in(std::string(kDataDir) + "/velmor.script", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = ReadWhole(std::string(kDataDir) + "/velmor.script");
     ASSERT_FALSE(text.empty());
     // The loader drops a last line without a line end and cuts the character
     // before a bare LF.
@@ -32,10 +44,8 @@ TEST(ShowScript, EveryLineEndsWithCrLf) {
     }
 }
 
-TEST(ShowScript, LoadsAndPlaysToItsFinish) {
-    ASSERT_EQ(chdir(kDataDir), 0);
-    gFxProcessor.LoadScript("velmor.script");
-
+TEST(ShowScript, NamesOnlyDeclaredInstancesOfRegisteredEffects) {
+    LoadShow();
     std::set<int32_t> ids;
     ASSERT_GT(gFxProcessor.DeclarationCount(), 0);
     for (int32_t i = 0; i < gFxProcessor.DeclarationCount(); i++) {
@@ -56,22 +66,67 @@ TEST(ShowScript, LoadsAndPlaysToItsFinish) {
             }
         }
     }
+}
 
-    // The main loop's order: the finish flag ends the run after the frame
-    // that follows the one that set it.
-    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
-    int64_t frames = 0;
-    bool keepRunning = true;
-    while (keepRunning && frames < 70 * 60) {
-        if (gFxProcessor.IsFinished()) keepRunning = false;
-        gFxProcessor.AdvanceAll((double)frames / 70);
-        gFxProcessor.DrawAll(frame.data(), kScreenWidth);
-        frames++;
+// Every effect of the registry is started by some event, and the registry
+// holds the show's 23 effects.
+TEST(ShowScript, StartsEveryRegisteredEffect) {
+    LoadShow();
+    std::set<std::string> started;
+    for (int32_t e = 0; ScriptEvent* event = gFxProcessor.EventAt(e); e++)
+        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
+            if (c->code == COMMAND_START)
+                for (int32_t i = 0; EffectDeclaration* d = gFxProcessor.DeclarationAt(i); i++)
+                    if (d->id == c->target) {
+                        started.insert(d->name);
+                        break;
+                    }
+    EXPECT_EQ(gFxProcessor.RegistryCount(), 23);
+    for (int32_t i = 0; RegistryEntry* entry = gFxProcessor.RegistryAt(i); i++)
+        EXPECT_EQ(started.count(entry->name), 1u) << entry->name << " is never started";
+}
+
+// Each [EVENT] line's comment marks the second it belongs to ("// @38.40"):
+// untouched, the event runs in the first frame at or after that time, so the
+// delays (counted from the frame the previous event ran in) do not drift off
+// the music. scripts/retime-script writes them.
+TEST(ShowScript, EveryEventRunsOnTheFrameItsTimeMarks) {
+    std::string text = ReadWhole(std::string(kDataDir) + "/velmor.script");
+    std::vector<double> marks;
+    size_t at = 0;
+    while ((at = text.find("\n[EVENT]", at)) != std::string::npos) {
+        at++;
+        size_t end = text.find('\r', at);
+        std::string line = text.substr(at, end - at);
+        size_t sign = line.find('@');
+        ASSERT_NE(sign, std::string::npos) << "no @ time in: " << line;
+        marks.push_back(std::stod(line.substr(sign + 1)));
+        at = end;
     }
-    EXPECT_TRUE(gFxProcessor.IsFinished());
-    EXPECT_GE(frames, 20 * 70);
-    EXPECT_LE(frames, 30 * 70);
-    gFxProcessor.DeleteAllInstances();
+    LoadShow();
+    std::vector<TimelineEntry> timeline = ComputeTimeline(gFxProcessor);
+    ASSERT_EQ(timeline.size(), marks.size());
+    for (size_t i = 0; i < marks.size(); i++) {
+        int64_t expected = (int64_t)std::ceil(marks[i] * 70 - 1e-6);
+        EXPECT_EQ(timeline[i].frame, expected) << "event " << i << " marked @" << marks[i];
+    }
+}
+
+// The show runs at least 150 s, ends by its finish command, and the module
+// (which the player accepts) plays at least as long, within 2 s.
+TEST(ShowScript, LastsAsLongAsTheMusic) {
+    std::string module = ReadWhole(kModule);
+    ASSERT_FALSE(module.empty()) << kModule;
+    double music = ModuleDurationSeconds(module.data(), (int32_t)module.size());
+    EXPECT_NEAR(music, 184.32, 0.01);
+
+    LoadShow();
+    int64_t frames = ShowFrameCount(gFxProcessor);
+    ASSERT_GT(frames, 0) << "no finish command";
+    double show = frames / 70.0;
+    EXPECT_GE(show, 150.0);
+    EXPECT_LE(show, music);
+    EXPECT_GE(show, music - 2.0);
 }
 
 }  // namespace

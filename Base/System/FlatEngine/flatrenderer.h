@@ -21,6 +21,16 @@ struct PolygonRecord {
     PolygonRecord* next;             // pending-list link
 };
 
+// The radix sort's two tables of 256 list heads, shared by every renderer
+// device (a global service): empty at start and again after every pass.
+struct SortBuckets {
+    PolygonRecord* low[256];   // first pass: by sort-key bits 0-7
+    PolygonRecord* high[256];  // second pass: by sort-key bits 8-15
+    SortBuckets();
+};
+
+extern SortBuckets gSortBuckets;
+
 class FlatRenderer {
 public:
     FlatRenderer();  // registers the device with the display (gDisplay)
@@ -30,8 +40,14 @@ public:
 
     virtual void Init();             // creates the record pool; by the display's Init
     virtual void BindFrameBuffer();  // reads the frame buffer back from the display
+    // Unlocks the frame buffer, then rasterises what is pending.
     virtual void Flush();
+    // Queues a face of an object whose vertices were projected. A face with a
+    // vertex at or behind the camera (depth < 0) or off any sane screen
+    // position (|x| or |y| >= 32767 pixels, or not finite) is dropped.
     virtual void AddTriangle(Face* face, Vertex* vertices);
+    // Rasterises what is pending under the clip rectangle still in force,
+    // then takes the camera's viewport as the new clip rectangle.
     virtual void SetCamera(Camera* camera);
     virtual void Reserved(int32_t a, int32_t b, int32_t c);
     // A new texture of width x height 32-bit pixels; bits is ignored, kind is
@@ -40,8 +56,20 @@ public:
 
     int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // clip rectangle, 16.16
     int32_t rowLength = 0;                           // pixels per frame-buffer row
+    int32_t height = 0;                              // frame-buffer rows
     uint32_t* pixels = nullptr;                      // the frame buffer while bound
     MemPool* pool = nullptr;                         // owned; exists from Init on
     PolygonRecord* pendingHead = nullptr;            // queued polygons, submission order
     PolygonRecord* pendingTail = nullptr;
+
+    // Sorts the pending polygons back to front by the low 16 bits of their
+    // keys (equal keys in submission order), fills them, empties the list and
+    // resets the pool. Without a bound frame buffer nothing is filled.
+    void Rasterise();
+    // Clips one polygon to the clip rectangle and fills it by its mode. Spans
+    // never leave the clip rectangle or the frame buffer.
+    void FillPolygon(const PolygonRecord& record);
+
+private:
+    void ScanConvert(const int32_t* xs, const int32_t* ys, int32_t n, uint32_t colour, int32_t mode);
 };

@@ -92,12 +92,18 @@ TEST(Loader, SectionsAccumulateInAnyOrder) {
     EXPECT_EQ(fx.EventAt(3)->value, 32);
 }
 
-// A line end of a bare LF takes the character before it with it.
-TEST(Loader, BareLineFeedCutsOneCharacter) {
-    FxProcessor fx;
-    fx.LoadScript(ScriptFile("[EFFECTS]]\n12 SeqProbeAA\n[EFFECTS\n13 SeqProbeA\n", false).Name());
-    EXPECT_EQ(DeclaredIds(fx), (std::vector<int32_t>{12}));
-    EXPECT_STREQ(fx.DeclarationAt(0)->name, "SeqProbeA");
+// A line ending in a bare LF would lose its last character to the two-byte
+// line end (a header "[EFFECTS]" would not match, and the section would be
+// silently dropped): it is a fault that names the line.
+TEST(LoaderDeathTest, BareLineFeedIsFatal) {
+    ScriptFile file("[EFFECTS]\r\n12 SeqProbeA\r\n[EVENT]\nTIME\r\n", false);
+    EXPECT_EXIT(
+        {
+            FxProcessor fx;
+            fx.LoadScript(file.Name());
+        },
+        testing::ExitedWithCode(1),
+        std::string(file.Name()) + ", line 3: line ends in a bare LF \\(lines must end in CR LF\\)");
 }
 
 TEST(Loader, LongestLineAndNameAreAccepted) {

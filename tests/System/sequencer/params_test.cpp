@@ -73,3 +73,21 @@ TEST(Params, ParseDecimalScalesFractionsBySinglePrecisionTenths) {
         EXPECT_EQ(cursor - c.text, c.consumed) << c.text;
     }
 }
+
+TEST(Params, TextValuesRunToTheNextBlankOrLineEnd) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"4 2 Scene: crystal.ffl", "crystal.ffl"},
+        {"4 2 scene: a\\b.ffl\r\n", "a\\b.ffl"},
+        {"4 2 Scene: x.ffl PolyGenerator: 1", "x.ffl"},
+        {"4 2 Scene:", ""},
+        {"4 2 Size: 3", "kept"},  // missing: untouched
+    };
+    for (const Case& c : cases) {
+        std::string value = "kept";
+        ReadTextParameter(c.text, "Scene", &value);
+        EXPECT_EQ(value, c.expected) << c.text;
+    }
+}

@@ -17,6 +17,11 @@ TEST(Registry, LookupIsExactAndInRegistrationOrder) {
     local.Register("Twice", &gProbeB, 2);
     local.Register("Twice", &gProbeA, 1);
     EXPECT_EQ(local.FindEffect("Twice")->creator, &gProbeB);
+    // The read-only views list both, in registration order.
+    ASSERT_EQ(local.RegistryCount(), 2);
+    EXPECT_EQ(local.RegistryAt(0)->creator, &gProbeB);
+    EXPECT_EQ(local.RegistryAt(1)->creator, &gProbeA);
+    EXPECT_EQ(local.RegistryAt(2), nullptr);
 }
 
 TEST(Registry, BasePriorityByName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Base/System/memory.h"
@@ -54,6 +55,24 @@ TEST(Plasma, PictureDoesNotChangeOverTime) {
     std::vector<uint32_t> later = DrawFrame(plasma, 100.0);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, later);
+}
+
+// The table is filled once, at construction: every entry is the formula's
+// value b * sin(a) + a * sin(b) taken entry by entry in extended precision,
+// before the first Advance and after many.
+TEST(Plasma, PatternHoldsTheFormulaFromConstructionOn) {
+    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<int32_t> expected(Plasma::kPatternSize * Plasma::kPatternSize);
+    for (int32_t j = 0; j < Plasma::kPatternSize; j++)
+        for (int32_t i = 0; i < Plasma::kPatternSize; i++) {
+            long double a = i - 160, b = j - 120;
+            expected[j * Plasma::kPatternSize + i] = (int32_t)lrintl(b * sinl(a) + a * sinl(b));
+        }
+    std::vector<int32_t> before(plasma.Pattern(), plasma.Pattern() + expected.size());
+    EXPECT_EQ(before, expected);
+    for (int k = 0; k < 3; k++) plasma.Advance(k / 70.0);
+    std::vector<int32_t> after(plasma.Pattern(), plasma.Pattern() + expected.size());
+    EXPECT_EQ(after, expected);
 }
 
 TEST(Plasma, ReleasesItsBuffers) {

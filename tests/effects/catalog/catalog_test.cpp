@@ -15,8 +15,28 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         int32_t priority;  // base priority + the layer type's band
     };
     const Case cases[] = {
+        {"FlatWorld", 2, 10050},
+        {"Keftales", 2, 10050},
+        {"Lines", 2, 10050},
+        {"Dots2", 2, 10050},
+        {"Sin3DDots", 2, 10050},
         {"WhiteBlend", 2, 22000},
+        {"SplineScroller", 2, 10050},
+        {"EdgeScroller", 2, 10050},
+        {"PlasmaBlender", 2, 10050},
+        {"Balken1", 2, 10040},  // under the other type-2 effects
+        {"ParticleStorm", 2, 10050},
+        {"ScreenWriter", 2, 10050},
+        {"PlasmaExploder", 2, 10050},
         {"Plasma", 2, 10050},
+        {"Presents", 2, 10050},
+        {"QorvLogo", 2, 10040},  // under the other type-2 effects
+        {"MusikerListLogo", 2, 10050},
+        {"Gfx1", 2, 10050},
+        {"Gfx2", 2, 10050},
+        {"Schriften", 2, 10050},
+        {"Sprites", 2, 10050},
+        {"SinPlasma", 1, 50},
         {"ScreenClearer", 1, 50},
     };
     for (const Case& c : cases) {

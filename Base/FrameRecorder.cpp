@@ -1,0 +1,74 @@
+#include "Base/FrameRecorder.h"
+
+#include <cstring>
+#include <thread>
+
+#include "Base/Platform/png-writer.h"
+#include "Base/Program.h"
+#include "Base/System/utils.h"
+
+namespace {
+// zlib's fastest level: a frame takes a few milliseconds instead of fifteen,
+// and the files are still far smaller than the raw pixels.
+constexpr int32_t kRecordLevel = 1;
+}  // namespace
+
+void FrameRecorder::WriteJob::Run(uint32_t) {
+    if (WritePng(name.c_str(), pixels.data(), width, height, width, kRecordLevel)) return;
+    std::lock_guard<std::mutex> hold(owner->failureLock);
+    if (owner->failedName.empty()) owner->failedName = name;
+}
+
+FrameRecorder::FrameRecorder(const std::string& dir, int32_t width, int32_t height)
+    : dir(dir), width(width), height(height) {
+    int32_t slots = gWorkerPool.ProcessorCount();
+    jobs.resize(slots > 0 ? slots : 0);
+    for (WriteJob& job : jobs) {
+        job.pixels.resize((size_t)width * height);
+        job.width = width;
+        job.height = height;
+        job.owner = this;
+    }
+}
+
+FrameRecorder::~FrameRecorder() {
+    for (int32_t slot = 0; slot < (int32_t)jobs.size(); slot++)
+        while (gWorkerPool.IsBusy(slot)) std::this_thread::yield();
+}
+
+void FrameRecorder::CheckFailure() {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> hold(failureLock);
+        name = failedName;
+    }
+    if (!name.empty()) FatalError("Can't write the recorded frame %s", name.c_str());
+}
+
+void FrameRecorder::Add(const uint32_t* pixels, int32_t rowLength, int64_t index) {
+    CheckFailure();
+    std::string name = RecordedFrameName(dir, index);
+    if (jobs.empty()) {
+        // No worker: write it here.
+        if (!WritePng(name.c_str(), pixels, width, height, rowLength, kRecordLevel))
+            FatalError("Can't write the recorded frame %s", name.c_str());
+        return;
+    }
+    for (;;) {
+        for (int32_t slot = 0; slot < (int32_t)jobs.size(); slot++) {
+            if (gWorkerPool.IsBusy(slot)) continue;
+            WriteJob& job = jobs[slot];
+            job.name = name;
+            for (int32_t y = 0; y < height; y++)
+                memcpy(&job.pixels[(size_t)y * width], pixels + (int64_t)y * rowLength, (size_t)width * 4);
+            if (gWorkerPool.Post(slot, &job, 0, 0)) return;
+        }
+        std::this_thread::yield();
+    }
+}
+
+void FrameRecorder::Finish() {
+    for (int32_t slot = 0; slot < (int32_t)jobs.size(); slot++)
+        while (gWorkerPool.IsBusy(slot)) std::this_thread::yield();
+    CheckFailure();
+}

@@ -1,0 +1,41 @@
+// --record: every presented frame as a PNG file, written on the worker pool so
+// that compressing one frame overlaps drawing the next. Names and pixels are
+// those of a plain synchronous write.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Base/System/worker.h"
+
+class FrameRecorder {
+public:
+    // dir: the folder (already created); frames are width x height.
+    FrameRecorder(const std::string& dir, int32_t width, int32_t height);
+    ~FrameRecorder();  // waits for the writes still running
+
+    // Copies the frame and hands its write to a free worker (waits for one
+    // when all are busy). A write that failed earlier is fatal here.
+    void Add(const uint32_t* pixels, int32_t rowLength, int64_t index);
+    // Waits until every frame is on disk; a failed write is fatal.
+    void Finish();
+
+private:
+    struct WriteJob : public Job {
+        void Run(uint32_t) override;
+        std::string name;
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        FrameRecorder* owner = nullptr;
+    };
+    void CheckFailure();
+
+    std::string dir;
+    int32_t width, height;
+    std::vector<WriteJob> jobs;  // one per worker slot
+    std::mutex failureLock;  // guards failedName, which workers write
+    std::string failedName;  // the first frame that could not be written
+};

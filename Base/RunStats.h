@@ -1,0 +1,36 @@
+// --stats: what a run cost. Frame intervals are measured between presented
+// frames on the system's clock; each effect's Advance plus Draw is summed per
+// frame; the peak memory is the process's largest resident size.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/System/fx-processor.h"
+
+class RunStats : public EffectTimer {
+public:
+    void Took(const char* effectName, double seconds) override;
+    // Ends one presented frame: its interval and its effects' times.
+    void FramePresented();
+    // The report, a few lines of text.
+    void Print(FILE* out) const;
+
+    // The q-quantile (0..1) of values, nearest rank; 0 for none.
+    static double Quantile(std::vector<double> values, double q);
+
+private:
+    struct EffectCost {
+        double thisFrame = 0;           // seconds so far in the current frame
+        std::vector<double> perFrame;   // seconds, one entry per frame it ran in
+        bool ranThisFrame = false;
+    };
+    std::map<std::string, EffectCost> effects;
+    std::vector<double> intervals;  // seconds between presented frames
+    std::chrono::steady_clock::time_point lastPresent;
+    int64_t frames = 0;
+};

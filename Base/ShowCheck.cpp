@@ -1,0 +1,250 @@
+#include "Base/ShowCheck.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Base/Program.h"
+#include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/bigfile.h"
+#include "Base/System/fx-processor.h"
+#include "Base/System/input.h"
+#include "Base/System/layer.h"
+#include "Base/System/timer.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+const char kScriptName[] = "velmor.script";
+
+// A fatal error during the check unwinds to the check as this.
+struct CheckFault {
+    std::string message;
+};
+
+void ThrowFault(const char* message) { throw CheckFault{message}; }
+
+// The script time frame k reads in a headless run (the virtual clock).
+double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
+
+EffectDeclaration* FindDeclaration(FxProcessor& sequencer, int32_t id) {
+    for (int32_t i = 0; EffectDeclaration* d = sequencer.DeclarationAt(i); i++)
+        if (d->id == id) return d;
+    return nullptr;
+}
+
+std::string Describe(FxProcessor& sequencer, const ScriptCommand& command) {
+    EffectDeclaration* d = FindDeclaration(sequencer, command.target);
+    std::string who = std::to_string(command.target) + " (" + (d ? d->name : "?") + ")";
+    switch (command.code) {
+    case COMMAND_START: return "start " + who;
+    case COMMAND_END: return "end " + who;
+    case COMMAND_SETPARAMETERS: {
+        // The text after the code and the target.
+        const char* rest = command.text;
+        for (int words = 0; words < 2; words++) {
+            while (*rest == ' ') rest++;
+            while (*rest && *rest != ' ') rest++;
+        }
+        while (*rest == ' ') rest++;
+        return who + " gets " + rest;
+    }
+    case COMMAND_FINISH: return "finish";
+    default: return "code " + std::to_string(command.code) + " (ignored)";
+    }
+}
+
+bool NameIsRead(const EffectCreator& creator, const std::string& name) {
+    for (const char* known : creator.ParameterNames())
+        if (strcasecmp(known, name.c_str()) == 0) return true;
+    return false;
+}
+
+std::string Location(int32_t line) { return std::string(kScriptName) + ", line " + std::to_string(line) + ": "; }
+
+void CheckCommands(FxProcessor& sequencer, std::vector<std::string>& faults) {
+    for (int32_t e = 0; ScriptEvent* event = sequencer.EventAt(e); e++) {
+        if (event->type != EVENTTYPE_TIME)
+            faults.push_back(Location(event->line) + "only TIME events can run");
+        // Each event's commands are gathered first: the list walk must end
+        // before the declarations are walked.
+        std::vector<ScriptCommand*> commands;
+        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next()) commands.push_back(c);
+        for (ScriptCommand* command : commands) {
+            if (command->code == COMMAND_INIT || command->code == COMMAND_ENDANDDELETE) {
+                faults.push_back(Location(command->line) + "command " + std::to_string(command->code) +
+                                 " is not supported");
+                continue;
+            }
+            if (command->code != COMMAND_START && command->code != COMMAND_END &&
+                command->code != COMMAND_SETPARAMETERS)
+                continue;
+            EffectDeclaration* d = FindDeclaration(sequencer, command->target);
+            if (!d) {
+                faults.push_back(Location(command->line) + "id " + std::to_string(command->target) +
+                                 " is not declared");
+                continue;
+            }
+            if (command->code != COMMAND_SETPARAMETERS) continue;
+            RegistryEntry* entry = sequencer.FindEffect(d->name);
+            if (!entry) continue;  // reported with the declaration
+            for (const std::string& name : ParameterNamesInCommand(command->text))
+                if (!NameIsRead(*entry->creator, name))
+                    faults.push_back(Location(command->line) + d->name + " reads no parameter \"" + name + "\"");
+        }
+    }
+}
+
+// Creates each declared effect once, so that the data files it loads are read.
+void CheckEffectsLoad(FxProcessor& sequencer, std::vector<std::string>& faults) {
+    std::vector<EffectDeclaration*> declarations;
+    for (int32_t i = 0; EffectDeclaration* d = sequencer.DeclarationAt(i); i++) declarations.push_back(d);
+    for (EffectDeclaration* d : declarations) {
+        RegistryEntry* entry = sequencer.FindEffect(d->name);
+        if (!entry) {
+            faults.push_back(Location(d->line) + "effect \"" + d->name + "\" is not registered");
+            continue;
+        }
+        try {
+            Effect* effect = entry->creator->Create();
+            delete effect;
+        } catch (const CheckFault& fault) {
+            faults.push_back(Location(d->line) + d->name + " (id " + std::to_string(d->id) +
+                             ") could not be created: " + fault.message);
+        }
+    }
+}
+
+void PrintTimeline(FxProcessor& sequencer) {
+    std::vector<TimelineEntry> timeline = ComputeTimeline(sequencer);
+    printf("%s: %d events\n", kScriptName, sequencer.EventCount());
+    printf("    time    frame  what\n");
+    for (const TimelineEntry& entry : timeline) {
+        ScriptEvent* event = sequencer.EventAt(entry.eventIndex);
+        std::vector<ScriptCommand*> commands;
+        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next()) commands.push_back(c);
+        std::string what;
+        for (ScriptCommand* c : commands) what += (what.empty() ? "" : "; ") + Describe(sequencer, *c);
+        if (what.empty()) what = "(nothing)";
+        printf("%8.3f s %7lld  %s\n", entry.time, (long long)entry.frame, what.c_str());
+    }
+    int64_t frames = ShowFrameCount(sequencer);
+    if (frames > 0) {
+        double seconds = (double)frames / kFramesPerSecond;
+        printf("The show lasts %lld frames, %d:%05.2f (%.2f s).\n", (long long)frames, (int)(seconds / 60),
+               seconds - 60 * (int)(seconds / 60), seconds);
+    } else {
+        printf("The script has no finish command: the show runs until escape is let go.\n");
+    }
+    printf("(Effects that move the script on, on a key or by themselves, can make events come sooner.)\n");
+}
+
+}  // namespace
+
+std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer) {
+    std::vector<TimelineEntry> timeline;
+    int64_t frame = 0;
+    double ranAt = 0;
+    for (int32_t i = 0; ScriptEvent* event = sequencer.EventAt(i); i++) {
+        if (event->type != EVENTTYPE_TIME) break;
+        // The first event waits from the start; each later one from the frame
+        // time at which its predecessor ran. The stored wait is the script's
+        // single-precision value.
+        double due = i == 0 ? event->time : ranAt + event->time;
+        if (!(due < 1e6)) break;  // never comes
+        int64_t k = (int64_t)(due * kFramesPerSecond) - 1;
+        if (k < frame) k = frame;
+        while (FrameTime(k) < due) k++;
+        timeline.push_back({i, k, FrameTime(k)});
+        ranAt = FrameTime(k);
+        frame = k + 1;
+    }
+    return timeline;
+}
+
+int64_t ShowFrameCount(FxProcessor& sequencer) {
+    for (const TimelineEntry& entry : ComputeTimeline(sequencer)) {
+        ScriptEvent* event = sequencer.EventAt(entry.eventIndex);
+        bool finish = false;
+        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
+            if (c->code == COMMAND_FINISH) finish = true;
+        if (finish) return entry.frame + 2;  // the run ends after the next frame
+    }
+    return 0;
+}
+
+std::vector<std::string> ParameterNamesInCommand(const char* text) {
+    std::vector<std::string> names;
+    const char* cursor = text;
+    for (int words = 0; words < 2; words++) {  // the code and the target
+        while (*cursor == ' ') cursor++;
+        while (*cursor && *cursor != ' ') cursor++;
+    }
+    while (*cursor) {
+        while (*cursor == ' ') cursor++;
+        const char* word = cursor;
+        while (*cursor && *cursor != ' ') cursor++;
+        const char* colon = (const char*)memchr(word, ':', (size_t)(cursor - word));
+        if (colon && colon > word) names.emplace_back(word, colon - word);
+    }
+    return names;
+}
+
+int CheckShow(const ProgramOptions& options) {
+    Clock::UseVirtual();
+    std::string archiveName = FindArchive(options.archive);
+
+    // The effects are made as in a headless run: some need the display and
+    // the renderer, all read their files through the archive.
+    gDisplay.SetResolution(kScreenWidth, kScreenHeight);
+    gDisplay.SetWindowed(true);
+    DisplayOptions displayOptions;
+    displayOptions.headless = true;
+    gDisplay.SetOptions(displayOptions);
+    FlatRenderer* renderer = new FlatRenderer();
+    gDisplay.Init();
+    gKeyboard.Init(gDisplay.WindowHandle());
+    Bigfile archive;
+    archive.Open(archiveName.c_str());
+
+    std::vector<std::string> faults;
+    SetFatalErrorHook(ThrowFault);
+    gFxProcessor.CollectFaults(&faults);
+    bool loaded = true;
+    try {
+        gFxProcessor.LoadScript(kScriptName);
+    } catch (const CheckFault& fault) {
+        faults.push_back(fault.message);
+        loaded = false;
+    }
+    gFxProcessor.CollectFaults(nullptr);
+    if (loaded) {
+        CheckCommands(gFxProcessor, faults);
+        CheckEffectsLoad(gFxProcessor, faults);
+    }
+    SetFatalErrorHook(nullptr);
+
+    // In the order of the script's lines (a message without one goes first).
+    auto lineOf = [](const std::string& fault) {
+        size_t at = fault.find(", line ");
+        return at == std::string::npos ? 0 : atoi(fault.c_str() + at + 7);
+    };
+    std::stable_sort(faults.begin(), faults.end(),
+                     [&](const std::string& a, const std::string& b) { return lineOf(a) < lineOf(b); });
+
+    int code = 0;
+    if (faults.empty()) {
+        PrintTimeline(gFxProcessor);
+    } else {
+        for (const std::string& fault : faults) printf("%s\n", fault.c_str());
+        printf("%zu fault%s found.\n", faults.size(), faults.size() == 1 ? "" : "s");
+        code = 1;
+    }
+    fflush(stdout);
+    delete renderer;
+    archive.Close();
+    return code;
+}

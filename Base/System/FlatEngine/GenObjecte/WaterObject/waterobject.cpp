@@ -1,0 +1,60 @@
+#include "Base/System/FlatEngine/GenObjecte/WaterObject/waterobject.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Base/System/memory.h"
+
+namespace {
+const char* const kSource = "Base\\System\\FlatEngine\\GenObjecte\\WaterObject\\waterobject";
+
+// The ripple clock of all water objects, never reset.
+float waterClock = 0.0f;
+}  // namespace
+
+float WaterObject::Clock() { return waterClock; }
+
+WaterObject::~WaterObject() { Release(); }
+
+void WaterObject::Release() {
+    if (restVertices) gMemoryManager.Free(restVertices, kSource, __LINE__);
+    if (waves) gMemoryManager.Free(waves, kSource, __LINE__);
+    restVertices = nullptr;
+    waves = nullptr;
+}
+
+void WaterObject::Generate() {
+    if (vertexCount <= 0) return;
+    restVertices = static_cast<Vertex*>(gMemoryManager.Alloc(vertexCount * (int32_t)sizeof(Vertex), kSource, __LINE__));
+    waves = static_cast<Wave*>(gMemoryManager.Alloc(vertexCount * (int32_t)sizeof(Wave), kSource, __LINE__));
+    memcpy(restVertices, vertices, (size_t)vertexCount * sizeof(Vertex));
+    for (int32_t i = 0; i < vertexCount; i++) {
+        float x = vertices[i].position.x, y = vertices[i].position.y, z = vertices[i].position.z;
+        // A vertex on the z axis (or at the origin) has no direction to take a
+        // phase from: its phase is 0, as for a vertex at y = 0.
+        float across = std::sqrt(x * x + y * y);
+        float length = std::sqrt(x * x + y * y + z * z);
+        Wave& wave = waves[i];
+        wave.phaseA = across > 0.0f ? std::sinh(y / across) : 0.0f;
+        wave.phaseB = length > 0.0f ? std::cosh(z / length) : 1.0f;
+        wave.x = x;
+        wave.y = y;
+        wave.z = z;
+        wave.w = 1.0f;
+    }
+}
+
+void WaterObject::Update() {
+    for (int32_t i = 0; i < vertexCount; i++) {
+        const Wave& wave = waves[i];
+        const Vector4& rest = restVertices[i].position;
+        float m = (float)(std::sin((double)(wave.phaseB * wave.phaseA) * 200.0 + waterClock) * 0.1);
+        vertices[i].position = {rest.x + m * wave.x, rest.y + m * wave.y, rest.z + m * wave.z, 1.0f};
+    }
+    for (int32_t i = 0; i < faceCount; i++) {
+        Face& f = faces[i];
+        f.normal = UnitNormal(vertices[f.indices[0]].position, vertices[f.indices[1]].position,
+                              vertices[f.indices[2]].position);
+    }
+    waterClock += 0.041f;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The player's own costs, measured in one run on the built program:
+#  - export speed: lumora --export against the ffmpeg command line encoding the
+#    same frames from PNGs with libx264 (veryfast), at 320x240 and 960x720;
+#  - recording speed: lumora --headless --record against real time;
+#  - pacing: a window on SDL's dummy driver, muted, showing one ScreenClearer
+#    for 700 frames: the wall time (10.0 s wanted) and the processor's share.
+# Usage: bench/player.sh [BUILD_DIR] [SECONDS]   (defaults: build, 30)
+set -euo pipefail
+build=$(realpath "${1:-build}")
+seconds=${2:-30}
+frames=$((seconds * 70))
+lumora="$build/lumora"
+archive="$build/velmorquenta.bigfile"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Wall seconds of a command (its output thrown away).
+wall() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
+ratio() { echo "scale=1; $seconds / $1" | bc -l; }
+
+echo "show: $seconds s ($frames frames) of $archive"
+rec=$(wall "$lumora" --headless --archive "$archive" --frames "$frames" --record frames)
+printf "%-44s %7.2f s  %5s x real time\n" "record PNG frames (lumora --record)" "$rec" "$(ratio "$rec")"
+
+for scale in 1 3; do
+  size="$((320 * scale))x$((240 * scale))"
+  ours=$(wall "$lumora" --archive "$archive" --frames "$frames" --export "ours-$scale.mp4" --scale "$scale")
+  cli=$(wall ffmpeg -y -framerate 70 -i frames/frame-%06d.png -vf "scale=$((320 * scale)):$((240 * scale)):flags=neighbor" \
+        -c:v libx264 -preset veryfast -pix_fmt yuv420p "cli-$scale.mp4")
+  printf "%-44s %7.2f s  %5s x real time\n" "export $size (lumora --export, with sound)" "$ours" "$(ratio "$ours")"
+  printf "%-44s %7.2f s  %5s x real time\n" "ffmpeg CLI from PNGs $size (no sound)" "$cli" "$(ratio "$cli")"
+done
+
+# Pacing: one ScreenClearer, 700 frames = 10 s at 70 per second.
+mkdir -p pacing/intro
+printf '[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 1054792\r\n' > pacing/velmor.script
+"$build/bigpack" extract "$archive" pacing intro\\velmor.mod >/dev/null
+"$build/bigpack" create pacing.bigfile -C pacing velmor.script intro/velmor.mod >/dev/null
+/usr/bin/time -f "%e %U %S" -o pacing.time env SDL_VIDEODRIVER=dummy \
+    "$lumora" --window --mute --frames 700 --stats --archive pacing.bigfile > pacing.stats
+read -r elapsed user system < pacing.time
+share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
+printf "%-44s %7.2f s  %5s %% of one core\n" "pacing: 700 frames, dummy window, muted" "$elapsed" "$share"
+grep "frame interval" pacing.stats | sed 's/^/  /'

@@ -1,0 +1,104 @@
+#include "effects/Dots2/dots2.h"
+
+#include <cmath>
+
+#include "Base/System/memory.h"
+#include "Base/System/params.h"
+#include "effects/Dots2/dot-colours.h"
+
+namespace {
+
+// Shared by every Dots2, never reset: the script time of the first Advance
+// (0 means not yet set) and the spread of the points along the curve.
+double gStartTime = 0;
+float gSpread = 0.013f;
+
+// The sixteen places around the ellipse: angles 0, 0.41888, ... (the last one
+// just short of a full turn, so it lands on the first one's pixel).
+constexpr int32_t kPlaces = 16;
+
+struct Ring {
+    double sine[kPlaces];
+    double cosine[kPlaces];
+    int32_t count;
+};
+
+const Ring& TheRing() {
+    static const Ring ring = [] {
+        Ring r{};
+        r.count = 0;
+        for (double theta = 0; theta < 6.2831852; theta += 0.4188790133333333) {
+            r.sine[r.count] = sin(theta);
+            r.cosine[r.count] = cos(theta);
+            r.count++;
+        }
+        return r;
+    }();
+    return ring;
+}
+
+// Offsets this far out land off the screen whatever their rounding; they are
+// dropped before they are converted to integers (so are NaNs).
+constexpr double kFarOff = 1024.0;
+
+}  // namespace
+
+Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : Effect(left, top, right, bottom) {
+    for (auto& generation : points)
+        for (Point& p : generation) p = {160, 120, 0};
+    colours = MakeDotColourTable(kGenerations);
+}
+
+Dots2::~Dots2() { MEM_FREE(colours); }
+
+void Dots2::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &state); }
+
+void Dots2::Advance(double time) {
+    if (gStartTime == 0) gStartTime = time;
+    double a = 2 * (time - gStartTime);
+
+    for (int32_t g = kGenerations - 1; g > 0; g--)
+        for (int32_t i = 0; i < kPoints; i++) {
+            points[g][i].x = points[g - 1][i].x;
+            points[g][i].y = points[g - 1][i].y;
+        }
+
+    gSpread += 0.0001;
+    Point* current = points[0];
+    if (state == 0) {
+        double c = cos(a);
+        double l = sin(0.021 * a);
+        for (int32_t i = 0; i < kPoints; i++) {
+            float y = (float)(100 * (l + sin(0.00876 * i) * sin(0.036 * i + c)));
+            float spread = gSpread * (float)i;
+            current[i].y = y;
+            current[i].x = (float)(80 * cos(a + spread) * (1 - 0.01 * y));
+        }
+    } else {
+        for (int32_t i = 0; i < kPoints; i++) {
+            current[i].y -= current[i].vy;
+            current[i].vy += 0.5f;
+        }
+    }
+}
+
+void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
+    const Ring& ring = TheRing();
+    for (int32_t g = 0; g < kGenerations; g++) {
+        const uint32_t colour = colours[g];
+        for (int32_t i = 0; i < kPoints; i++) {
+            const double x = points[g][i].x;
+            const double y = points[g][i].y;
+            for (int32_t k = 0; k < ring.count; k++) {
+                double offsetX = x * ring.sine[k];
+                double offsetY = y * ring.cosine[k];
+                if (!(fabs(offsetX) < kFarOff && fabs(offsetY) < kFarOff)) continue;
+                int32_t sx = 160 + (int32_t)lrint(offsetX);
+                int32_t sy = 120 + (int32_t)lrint(offsetY);
+                if (sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)
+                    pixels[sy * rowLength + sx] = colour;
+            }
+        }
+    }
+}

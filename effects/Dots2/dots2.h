@@ -1,0 +1,48 @@
+// "Dots2": a hundred points moving along a slowly changing curve, each one
+// repeated sixteen times around an ellipse centred on the screen, so the
+// picture is a swirl of rings of dots. The last six positions of every point
+// stay visible as a trail in darker shades. "blend" makes the points leave the
+// curve and fly apart vertically.
+//
+// The curve's clock (the time of the first Advance of any Dots2) and its
+// spread (which grows by 0.0001 per Advance of any Dots2) are shared by every
+// instance and never reset, so a later instance continues the motion.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/System/effect.h"
+
+class Dots2 : public Effect {
+public:
+    Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    ~Dots2() override;
+
+    // Every point of every generation, youngest generation first, each at 16
+    // places around the ellipse through it. The rectangle is not used; column
+    // 0 and row 0 are never drawn.
+    void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Shifts the trail by one generation and moves the points. time: seconds
+    // of the script clock.
+    void Advance(double time) override;
+    // "blend": any value other than 0 makes the points fly apart; 0 returns
+    // them to the curve.
+    void SetParameters(const char* text) override;
+    static constexpr const char* kParameterNames[] = {"blend"};
+
+    static constexpr int32_t kPoints = 100;
+    static constexpr int32_t kGenerations = 7;  // generation 0 and six of trail
+
+    struct Point {
+        float x, y;  // offset from the screen centre, pixels
+        float vy;    // fly-apart speed, pixels per frame (generation 0 only)
+    };
+    const Point& At(int32_t generation, int32_t index) const { return points[generation][index]; }
+    const uint32_t* Colours() const { return colours; }
+
+private:
+    // points[g] holds the positions of g calls of Advance ago.
+    Point points[kGenerations][kPoints];
+    uint32_t* colours;  // one per generation; memory manager
+    int32_t state = 0;  // "blend"
+};

@@ -1,0 +1,115 @@
+#include "effects/Keftales/keftales.h"
+
+#include <cmath>
+
+#include "Base/System/memory.h"
+#include "Base/System/params.h"
+#include "effects/ParticleStorm/storm-colours.h"
+
+namespace {
+
+// Shared by every instance, set only here at program start.
+int32_t gFlag = 1;          // 0: release asked; -1: released; else: looping
+int32_t gLineTop = -20;     // first row of the white line
+int32_t gLineBottom = 0;    // one past its last row
+int32_t gLineSpeed = 0;     // rows per frame the line's top moves down
+int32_t gTileTop = -300;    // screen row of the first tile's top edge
+
+constexpr int32_t kRows = 240;
+constexpr int32_t kRowLength = 320;
+constexpr uint32_t kWhite = 0xFFFFFFFF;  // all bits, top byte included
+
+}  // namespace
+
+Keftales::Keftales(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : Effect(left, top, right, bottom) {
+    gKeyboard.AddListener(&listener);
+    tile = static_cast<uint32_t*>(MEM_ALLOC(kTileWidth * kTileHeight * sizeof(uint32_t)));
+    colours = MakeStormColourTable(256);
+}
+
+Keftales::~Keftales() {
+    MEM_FREE(tile);
+    MEM_FREE(colours);
+}
+
+int32_t Keftales::Flag() { return gFlag; }
+
+bool Keftales::SpaceListener::OnKey(int32_t code, int32_t pressed, float) {
+    if (code == kKeySpace && pressed == 1) gFlag = 0;
+    return true;
+}
+
+void Keftales::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &gFlag); }
+
+void Keftales::Advance(double) { zoom += 0.001f; }
+
+// The ring pattern: one quadrant computed, mirrored four ways. The colour index
+// is the squared distance rounded to an integer, its low 8 bits (rounded in 64
+// bits: the value passes 2^31 after about an hour).
+void Keftales::DrawTile() {
+    const int32_t width = right, height = bottom;  // 40 x 26
+    float rowStart = -0.5f * (extentH - centreY) * zoom;
+    float rowStep = (extentH - centreY) * 0.03846154f * zoom;
+    float columnStart = -0.5f * (extentW - centreX) * zoom;
+    float columnStep = (extentW - centreX) * 0.025f * zoom;
+
+    float m = rowStart;
+    for (int32_t i = 0; i < height / 2; i++) {
+        uint32_t* upper = tile + i * width;
+        uint32_t* lower = tile + (height - 1 - i) * width;
+        float w = columnStart;
+        for (int32_t j = left; j < width / 2; j++) {
+            float v = w * w + m * m;
+            uint32_t c = colours[llrintf(v) & 255];
+            upper[j] = c;
+            lower[j] = c;
+            upper[width - 1 - j] = c;
+            lower[width - 1 - j] = c;
+            w += columnStep;
+        }
+        m += rowStep;
+    }
+    for (int32_t j = 0; j < width; j++) {
+        tile[j] = kWhite;
+        tile[(height - 1) * width + j] = kWhite;
+    }
+}
+
+void Keftales::Draw(uint32_t* pixels, int32_t) {
+    // The rectangle holds the tile's size from here on.
+    left = 0;
+    top = 0;
+    right = kTileWidth;
+    bottom = kTileHeight;
+    DrawTile();
+
+    // The line grows down one row per frame; once released its top follows.
+    gLineBottom += 1;
+    if (gLineBottom > kRows) gLineBottom = kRows;
+    gLineTop += gLineSpeed;
+    if (gLineTop > kRows) gLineTop = kRows;
+    for (int32_t y = gLineTop < 0 ? 0 : gLineTop; y < gLineBottom; y++) pixels[y * kRowLength + kLineColumn] = kWhite;
+
+    // The loop: the column moves down and jumps back 50 rows at the end of
+    // each period, until the release lets it run out.
+    gTileTop += 1;
+    if (gFlag == 0 && gTileTop > 0) {
+        gFlag = -1;
+        gLineSpeed = 1;
+    } else if (gTileTop > 0 && gFlag != -1) {
+        gTileTop -= kTileSpacing;
+    }
+
+    // Six opaque copies, cut at the screen's top and bottom.
+    for (int32_t n = 0; n < kTileCount; n++) {
+        int32_t tileY = gTileTop + kTileSpacing * n;
+        for (int32_t r = 0; r < kTileHeight; r++) {
+            int32_t y = tileY + r;
+            if (y < 0 || y >= kRows) continue;
+            const uint32_t* source = tile + r * kTileWidth;
+            uint32_t* destination = pixels + y * kRowLength + kTileColumn;
+            for (int32_t j = 0; j < kTileWidth; j++) destination[j] = source[j];
+        }
+    }
+}

@@ -1,0 +1,58 @@
+// "PlasmaBlender": makes the logo "intro\velmorlow.tga" grow out of the
+// picture beneath it. The logo is drawn only over frame-buffer pixels whose
+// value is at most a level that rises with the script clock from 0 to 255, so
+// over a blue-only picture (SinPlasma) it shows first where the blue is
+// darkest. Pixels with any red or green are never covered.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/System/ResourceLoader/tgaloader.h"
+#include "Base/System/effect.h"
+
+// The level at script time `time`: (time - start) * factor rounded to the
+// nearest integer; a result above 255 read as unsigned (so also a negative
+// one, a NaN or one past the 32-bit range) gives 255. The start time is shared
+// by every instance of one effect: 0 means unset, and the first call that
+// finds it 0 sets it to `time`.
+int32_t RisingLevel(double* startTime, double time, float factor);
+
+// The logo's rows and columns (logo coordinates, end exclusive) that lie on
+// the 320 x 240 screen when its top-left pixel is at (x, y). Empty ranges when
+// nothing does.
+struct LogoClip {
+    int32_t firstRow, endRow;
+    int32_t firstColumn, endColumn;
+};
+LogoClip ClipLogo(int32_t x, int32_t y, int32_t width, int32_t height);
+
+class PlasmaBlender : public Effect {
+public:
+    PlasmaBlender(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    ~PlasmaBlender() override;
+
+    // At level 0 nothing; else every logo pixel that is not 0 replaces the
+    // frame-buffer pixel under it if that one, read as unsigned, is at most
+    // the level. Clipped to the screen.
+    void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The level from the time (see RisingLevel; the start time is shared by
+    // all PlasmaBlenders and never reset).
+    void Advance(double time) override;
+    // "Logoposx", "Logoposy": the logo's top-left pixel on the screen
+    // (integers); "MulFactor": level units per second (decimal, 25 at first:
+    // 255 after 10.2 s). Missing names keep their values.
+    void SetParameters(const char* text) override;
+    static constexpr const char* kParameterNames[] = {"Logoposx", "Logoposy", "MulFactor"};
+
+    static constexpr const char* kLogoName = "intro\\velmorlow.tga";
+
+    int32_t CurrentLevel() const { return level; }
+
+private:
+    int32_t logoId;          // resource id; the picture is shared, not owned
+    TgaImageRecord* logo;
+    int32_t level = 0;       // 0 .. 255
+    int32_t logoX = 0;
+    int32_t logoY = 0;
+    float factor = 25.0f;
+};

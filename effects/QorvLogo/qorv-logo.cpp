@@ -1,0 +1,82 @@
+#include "effects/QorvLogo/qorv-logo.h"
+
+#include "Base/System/params.h"
+
+namespace {
+
+// The rise after the path, shared by every instance for the whole run.
+bool riseStarted = false;
+Point3 risePosition = {0, 0, 0};
+float riseSpeed = 0.01f;
+
+constexpr float kRiseTop = -140.0f;
+
+}  // namespace
+
+void QorvLogo::FillPaths(Spline3D& positions, Spline3D& rotations) {
+    for (int32_t i = 0; i < 14; i++) {
+        Point3 position, rotation;
+        if (i == 0) {
+            position = {100, -10, -200};
+            rotation = {1.57075f, -0.5f, 0};
+        } else if (i <= 4) {
+            position = {100, -11, -200};
+            rotation = {1.57075f, -0.5f, 0};
+        } else if (i <= 12) {
+            position = {150, -50, 0};
+            rotation = {1.57075f, -0.6f, 0};
+        } else {
+            position = {190, -50, -80};
+            rotation = {3.1415925f, -0.1f, -0.2f};
+        }
+        positions.Keys()[i] = {position, {0, 0, 0}};
+        rotations.Keys()[i] = {rotation, {0, 0, 0}};
+    }
+}
+
+QorvLogo::QorvLogo(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : FlatWorld(left, top, right, bottom) {
+    objectGenerator = 0;
+    logo = LoadScene(kSceneName);
+    Material& m = materials.Get(logo->material);
+    m.ambient[0] = 0.4f, m.ambient[1] = 0.1882353f, m.ambient[2] = 0.08f;
+    m.diffuse[0] = 0.4f, m.diffuse[1] = 0.1882353f, m.diffuse[2] = 0.08f;
+    m.specular[0] = 0.7f, m.specular[1] = 0.32941177f, m.specular[2] = 0.14f;
+    m.specularStrength = 0.2f;
+
+    camera = new Camera(left, top, right, bottom, 1.0f);
+    camera->SetPosition(0, -11, -300);
+    camera->SetRotation(1.57075f, -0.5f, 0);
+    cameras.Append(camera);
+
+    Light* light = AddLight();
+    light->Enable();
+    light->SetPosition(0, 0, 1000, 8000);
+    light->SetColour(1.5f, 1.5f, 1.5f);
+
+    FillPaths(positionPath, rotationPath);
+}
+
+void QorvLogo::Advance(double time) {
+    if (time <= timeToDisplay) {
+        Point3 position = positionPath.Evaluate((float)time);
+        Point3 rotation = rotationPath.Evaluate((float)time);
+        camera->SetPosition(position.x, position.y, position.z);
+        camera->SetRotation(rotation.x, rotation.y, rotation.z);
+    } else {
+        if (!riseStarted) {
+            risePosition = positionPath.Evaluate((float)time);
+            riseStarted = true;
+        }
+        camera->SetPosition(risePosition.x, risePosition.y, risePosition.z);
+        riseSpeed += 0.05f;
+        risePosition.y -= riseSpeed;
+        if (risePosition.y < kRiseTop) risePosition.y = kRiseTop;
+    }
+    FlatWorld::Advance(time);
+}
+
+void QorvLogo::SetParameters(const char* text) {
+    ReadFloatParameter(text, kParameterNames[0], &timeToDisplay);
+    FlatWorld::SetParameters(text);
+}

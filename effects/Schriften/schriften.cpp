@@ -1,0 +1,137 @@
+#include "effects/Schriften/schriften.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Base/System/ResourceLoader/tgaloader.h"
+#include "Base/System/font.h"
+#include "Base/System/resource.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+const char kPictureName[] = "intro\\ten2.tga";
+
+// Shared by every Schriften for the whole run, never reset: a later instance
+// starts at whatever point of the timeline the elapsed time gives.
+double sStartTime = 0;
+float sSpreadBaseB = 0;
+uint32_t sDarkening = 0;  // subtracted from each byte; 0x00RRGGBB, equal channels
+
+// Centres a text on column 160 with its glyph boxes hanging from row 130; the
+// letters start invisible.
+void LayOut(const BitmapFont& font, const char* text, int32_t count, Sprite* letters, float* x, float* y) {
+    int32_t column = 160 - font.TextWidth(text) / 2;
+    for (int32_t i = 0; i < count; i++) {
+        unsigned char c = (unsigned char)text[i];
+        letters[i].BuildFromGlyph(font, c);
+        letters[i].SetOpacity(0);
+        const FontGlyph* glyph = font.Glyph(c);
+        x[i] = (float)column;
+        y[i] = (float)((glyph ? glyph->yOffset : 0) + 130);
+        column += font.CharAdvance(c);
+    }
+}
+
+void SetOpacity(Sprite* letters, int32_t count, double opacity) {
+    for (int32_t i = 0; i < count; i++) letters[i].SetOpacity((float)opacity);
+}
+
+// Subtracts amount from every byte of the 320 x 240 pixels, each byte
+// saturating at 0 (the top byte of amount is 0, so top bytes stay).
+void Darken(uint32_t* pixels, uint32_t amount) {
+    const int32_t count = kScreenWidth * kScreenHeight;
+    for (int32_t k = 0; k < count; k++) {
+        uint32_t p = pixels[k];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            int32_t v = (int32_t)((p >> shift) & 0xFF) - (int32_t)((amount >> shift) & 0xFF);
+            out |= (uint32_t)(v < 0 ? 0 : v) << shift;
+        }
+        pixels[k] = out;
+    }
+}
+
+void DrawLetters(const Sprite* letters, int32_t count, const float* x, const float* y, uint32_t* pixels,
+                 int32_t rowLength) {
+    for (int32_t i = 0; i < count; i++)
+        letters[i].Draw((int32_t)lrintf(x[i]), (int32_t)lrintf(y[i]), pixels, rowLength);
+}
+
+}  // namespace
+
+// Our show's two addresses (reserved example domains).
+const char Schriften::kTextA[] = "vm.example.com";
+const char Schriften::kTextB[] = "example.org/v";
+static_assert(sizeof Schriften::kTextA == Schriften::kLengthA + 1);
+static_assert(sizeof Schriften::kTextB == Schriften::kLengthB + 1);
+
+uint32_t Schriften::DarkeningAmount() { return sDarkening; }
+
+Schriften::Schriften(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    : Effect(left, top, right, bottom) {
+    font = LoadBitmapFont("gogofontbig.dat", 1.0f, 1.0f, 1.0f);
+    int32_t id = gResourceManager.Request("TGA", kPictureName, 1);
+    background = static_cast<TgaImageRecord*>(gResourceManager.Get(id));
+    if (background->width != kScreenWidth || background->height != kScreenHeight)
+        FatalError("Schriften: %s is %d x %d pixels, not 320 x 240", kPictureName, background->width,
+                   background->height);
+
+    for (float& v : xA) v = 0;
+    for (float& v : yA) v = 0;
+    for (float& v : xB) v = 0;
+    for (float& v : yB) v = 0;
+    LayOut(*font, kTextA, kLengthA, lettersA, xA, yA);
+    LayOut(*font, kTextB, kLengthB, lettersB, xB, yB);
+}
+
+Schriften::~Schriften() {
+    delete font;
+}
+
+void Schriften::Advance(double t) {
+    if (sStartTime == 0) sStartTime = t;
+    double e = t - sStartTime;
+
+    if (e < 2) SetOpacity(lettersA, kLengthA, e * 0.5);
+    if (4 < e && e < 6) {
+        SetOpacity(lettersA, kLengthA, 1 - (e - 4) * 0.5);
+        // Letter 7 stays; the further a letter is from it, the faster it moves.
+        float d = 0;
+        for (int32_t k = 0; k <= 7; k++) {
+            xA[7 - k] -= d;
+            xA[7 + k] += d;
+            d += 0.6f;
+        }
+    }
+    if (6 < e && e < 8) {
+        showB = 1;
+        SetOpacity(lettersB, kLengthB, (e - 6) * 0.5);
+    }
+    if (10 < e && e < 12) {
+        SetOpacity(lettersB, kLengthB, 1 - (e - 10) * 0.5);
+        // The gap opens between letters 6 and 7, a little faster every frame.
+        float d = sSpreadBaseB;
+        for (int32_t k = 0; k <= 6; k++) {
+            xB[6 - k] -= d;
+            xB[7 + k] += d;
+            d += 0.6f;
+        }
+        sSpreadBaseB += 0.01f;
+    }
+    if (e > 12) darken = 1;
+}
+
+void Schriften::Draw(uint32_t* pixels, int32_t rowLength) {
+    const uint32_t* picture = background->pixels;
+    for (int32_t y = 0; y < kScreenHeight; y++)
+        memcpy(pixels + (int64_t)y * rowLength, picture + y * kScreenWidth, kScreenWidth * 4);
+
+    if (darken) {
+        Darken(pixels, sDarkening);
+        sDarkening = sDarkening >= 0xFDFDFD ? 0xFFFFFF : sDarkening + 0x020202;
+    }
+
+    if (!showB) DrawLetters(lettersA, kLengthA, xA, yA, pixels, rowLength);
+    else DrawLetters(lettersB, kLengthB, xB, yB, pixels, rowLength);
+}
