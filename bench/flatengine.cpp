@@ -18,6 +18,7 @@
 
 #include "Base/System/FlatEngine/ffl-format.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/effect.h"
 #include "effects/QorvLogo/qorv-logo.h"
 
 namespace {
@@ -64,13 +65,13 @@ SceneFile StandInLogo() {
 // A renderer device bound to a frame of its own.
 struct Frame {
     FlatRenderer renderer;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(320 * 240, 0);
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0);
     Frame() {
         renderer.Init();
         renderer.pixels = pixels.data();
-        renderer.rowLength = 320;
-        renderer.height = 240;
-        Camera whole(0, 0, 320, 240, 1.0f);
+        renderer.rowLength = kScreenWidth;
+        renderer.height = kScreenHeight;
+        Camera whole(0, 0, kScreenWidth, kScreenHeight, 1.0f);
         renderer.SetCamera(&whole);
     }
 };
@@ -101,11 +102,11 @@ void BM_QorvLogoFrame(benchmark::State& state) {
     std::filesystem::current_path(folder);
     {
         Frame frame;
-        QorvLogo logo(0, 0, 320, 240);
+        QorvLogo logo(0, 0, kScreenWidth, kScreenHeight);
         int64_t frames = 0;
         for (auto _ : state) {
             logo.Advance(time);
-            logo.Draw(frame.pixels.data(), 320);
+            logo.Draw(frame.pixels.data(), kScreenWidth);
             frames++;
         }
         state.SetItemsProcessed(frames);
@@ -137,18 +138,18 @@ void BM_FillLargeTriangles(benchmark::State& state) {
         frame.renderer.FillPolygon(lower);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 320 * 240 * 4);
+    state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight * 4);
 }
 BENCHMARK(BM_FillLargeTriangles)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_MemsetFrame(benchmark::State& state) {
-    std::vector<uint32_t> pixels(320 * 240, 0);
+    std::vector<uint32_t> pixels(kScreenWidth * kScreenHeight, 0);
     int value = 0;
     for (auto _ : state) {
         memset(pixels.data(), value++ & 0xFF, pixels.size() * 4);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 320 * 240 * 4);
+    state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight * 4);
 }
 BENCHMARK(BM_MemsetFrame);
 

@@ -15,8 +15,8 @@ int32_t gLineBottom = 0;    // one past its last row
 int32_t gLineSpeed = 0;     // rows per frame the line's top moves down
 int32_t gTileTop = -300;    // screen row of the first tile's top edge
 
-constexpr int32_t kRows = 240;
-constexpr int32_t kRowLength = 320;
+constexpr int32_t kRows = kScreenHeight;
+constexpr int32_t kRowLength = kScreenWidth;
 constexpr uint32_t kWhite = 0xFFFFFFFF;  // all bits, top byte included
 
 }  // namespace
