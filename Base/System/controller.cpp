@@ -1,6 +1,9 @@
 #include "Base/System/controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace {
 // The paths are computed in extended precision and stored as floats.
@@ -86,4 +89,26 @@ void AnimationList::Update(float time) {
     float delta = time - timeBefore;
     for (Animation* a = animations.First(); a; a = animations.Next())
         if (a->active) a->position = delta * a->speed + a->position;
+}
+
+namespace {
+// Never destroyed: the blocks stay listed through the static teardown.
+std::vector<void*>& LifetimeRegistry() {
+    static std::vector<void*>* registry = new std::vector<void*>();
+    return *registry;
+}
+}  // namespace
+
+void* AllocateForProgramLifetime(size_t size) {
+    void* pointer = ::operator new(size);
+    LifetimeRegistry().push_back(pointer);
+    return pointer;
+}
+
+void ReleaseProgramLifetime(void* pointer) {
+    if (!pointer) return;
+    std::vector<void*>& registry = LifetimeRegistry();
+    auto found = std::find(registry.rbegin(), registry.rend(), pointer);
+    if (found != registry.rend()) registry.erase(std::next(found).base());
+    ::operator delete(pointer);
 }

@@ -7,6 +7,7 @@
 // animation a new path with Restart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Base/System/point.h"
@@ -14,8 +15,17 @@
 
 // The base of every controller. Only Get2D is overridden by the kinds below;
 // asking any controller for a kind of value it does not give is fatal.
+// Controllers and animations live until the end of the program (effects hand
+// them on and replace them without freeing them). Their memory is listed in a
+// registry that is never torn down, so that a leak checker run at the exit
+// sees them as kept, not lost; deleting one removes it from the registry.
+void* AllocateForProgramLifetime(size_t size);
+void ReleaseProgramLifetime(void* pointer);
+
 class Controller {
 public:
+    static void* operator new(size_t size) { return AllocateForProgramLifetime(size); }
+    static void operator delete(void* pointer) { ReleaseProgramLifetime(pointer); }
     explicit Controller(float duration) : duration(duration) {}
     virtual ~Controller() = default;
 
@@ -75,6 +85,8 @@ private:
 // controller is not owned.
 class Animation {
 public:
+    static void* operator new(size_t size) { return AllocateForProgramLifetime(size); }
+    static void operator delete(void* pointer) { ReleaseProgramLifetime(pointer); }
     Animation(Controller* controller, float position, float speed);
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;

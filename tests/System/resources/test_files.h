@@ -9,7 +9,10 @@
 inline void WriteBytes(const char* name, const std::vector<unsigned char>& bytes) {
     FILE* f = fopen(name, "wb");
     ASSERT_NE(f, nullptr) << name;
-    ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    // An empty vector's data() may be null, which fwrite must not get.
+    if (!bytes.empty()) {
+        ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    }
     fclose(f);
 }
 
