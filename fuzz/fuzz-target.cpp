@@ -67,6 +67,30 @@ std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix) 
     return path;
 }
 
+void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
+    static std::string* folder = nullptr;
+    if (!folder) {
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        folder = new std::string(((ec ? std::filesystem::path("/tmp") : temp) /
+                                  ("lumora-fuzz-" + std::to_string(getpid()))).string());
+        std::filesystem::create_directories(*folder, ec);
+        if (ec || chdir(folder->c_str()) != 0) {
+            perror(folder->c_str());
+            abort();
+        }
+        atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*folder, ignored);
+        });
+    }
+    FILE* out = fopen(name, "wb");
+    if (!out || (size && fwrite(data, 1, size, out) != size) || fclose(out) != 0) {
+        perror(name);
+        abort();
+    }
+}
+
 #ifdef LUMORA_LIBFUZZER
 // The libFuzzer program holds exactly one target.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -44,6 +44,12 @@ int RunFuzzInput(FuzzBody body, const uint8_t* data, size_t size);
 // ".bigfile") and returns its absolute path, for readers that open by name.
 std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix);
 
+// Writes the input under a fixed name (such as "credits1.swf") into a scratch
+// folder of this process, which becomes the current folder on first use, so
+// that readers opening their file by its fixed name find it there. The folder
+// is removed at exit.
+void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size);
+
 #define FUZZ_TARGET(name)                                                   \
     static void FuzzBody_##name(const uint8_t* data, size_t size);          \
     static FuzzRegistration gFuzzRegistration_##name(#name, FuzzBody_##name); \
