@@ -67,7 +67,10 @@ std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix) 
     return path;
 }
 
-void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
+namespace {
+
+// The scratch folder for files under fixed names, made on first use.
+const std::string& FuzzFolder() {
     static std::string* folder = nullptr;
     if (!folder) {
         std::error_code ec;
@@ -75,7 +78,7 @@ void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
         folder = new std::string(((ec ? std::filesystem::path("/tmp") : temp) /
                                   ("lumora-fuzz-" + std::to_string(getpid()))).string());
         std::filesystem::create_directories(*folder, ec);
-        if (ec || chdir(folder->c_str()) != 0) {
+        if (ec) {
             perror(folder->c_str());
             abort();
         }
@@ -84,11 +87,29 @@ void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
             std::filesystem::remove_all(*folder, ignored);
         });
     }
-    FILE* out = fopen(name, "wb");
+    return *folder;
+}
+
+}  // namespace
+
+void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
+    std::string path = FuzzFolder() + "/" + name;
+    FILE* out = fopen(path.c_str(), "wb");
     if (!out || (size && fwrite(data, 1, size, out) != size) || fclose(out) != 0) {
-        perror(name);
+        perror(path.c_str());
         abort();
     }
+}
+
+InFuzzFolder::InFuzzFolder() : previous(std::filesystem::current_path().string()) {
+    if (chdir(FuzzFolder().c_str()) != 0) {
+        perror(FuzzFolder().c_str());
+        abort();
+    }
+}
+
+InFuzzFolder::~InFuzzFolder() {
+    if (chdir(previous.c_str()) != 0) abort();
 }
 
 #ifdef LUMORA_LIBFUZZER

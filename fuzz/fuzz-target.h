@@ -45,10 +45,23 @@ int RunFuzzInput(FuzzBody body, const uint8_t* data, size_t size);
 std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix);
 
 // Writes the input under a fixed name (such as "credits1.swf") into a scratch
-// folder of this process, which becomes the current folder on first use, so
-// that readers opening their file by its fixed name find it there. The folder
-// is removed at exit.
+// folder of this process, removed at exit. Readers that open their file by
+// that name find it while an InFuzzFolder is alive.
 void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size);
+
+// Makes the scratch folder the current folder for its lifetime (also when a
+// fatal error unwinds), so that libFuzzer's own relative paths stay valid
+// outside the target's body.
+class InFuzzFolder {
+public:
+    InFuzzFolder();
+    ~InFuzzFolder();
+    InFuzzFolder(const InFuzzFolder&) = delete;
+    InFuzzFolder& operator=(const InFuzzFolder&) = delete;
+
+private:
+    std::string previous;
+};
 
 #define FUZZ_TARGET(name)                                                   \
     static void FuzzBody_##name(const uint8_t* data, size_t size);          \

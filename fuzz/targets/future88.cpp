@@ -8,6 +8,7 @@
 
 FUZZ_TARGET(future88) {
     WriteFuzzFileNamed("future88.img", data, size);
+    InFuzzFolder inFolder;
     static const std::string text = [] {
         std::string all;
         for (int code = 1; code < 256; code++) all += (char)code;

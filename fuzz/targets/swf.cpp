@@ -12,6 +12,7 @@ FUZZ_TARGET(swf) {
     static const std::vector<uint8_t> font = FixtureFont();
     WriteFuzzFileNamed("debugfont.dat", font.data(), font.size());
     WriteFuzzFileNamed("credits1.swf", data, size);
+    InFuzzFolder inFolder;
     Clock::UseVirtual();
     Clock::SetVirtualFrames(0);
     ScreenWriter* writer = new ScreenWriter(0, 0, kScreenWidth, kScreenHeight);

@@ -11,6 +11,7 @@ FUZZ_TARGET(textlist) {
     static const std::vector<uint8_t> font = FixtureFont();
     WriteFuzzFileNamed("bankfont14.dat", font.data(), font.size());
     WriteFuzzFileNamed("musikerliste.txt", data, size);
+    InFuzzFolder inFolder;
     ParticleStorm* storm = new ParticleStorm(0, 0, kScreenWidth, kScreenHeight);
     std::vector<uint32_t> screen((size_t)kScreenWidth * kScreenHeight);
     // A new line every 1.3 s: step the clock past that each frame, a line a
