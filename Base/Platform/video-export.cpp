@@ -200,7 +200,10 @@ struct VideoExport::Impl {
             av_dict_set(&options, "crf", "30", 0);
             video->bit_rate = 0;
         } else {
-            av_dict_set(&options, "preset", "veryfast", 0);
+            // x264's superfast preset: at crf 18 the flat colours and hard
+            // edges of the show lose nothing visible, and a 960 x 720 export
+            // stays well ahead of real time on two cores.
+            av_dict_set(&options, "preset", "superfast", 0);
             av_dict_set(&options, "crf", "18", 0);
         }
         FinishEncoder(video, videoStream, &options);
