@@ -36,7 +36,9 @@ double RunStats::Quantile(std::vector<double> values, double q) {
 }
 
 void RunStats::Print(FILE* out) const {
-    fprintf(out, "frames: %lld\n", (long long)frames);
+    double span = 0;
+    for (double interval : intervals) span += interval;
+    fprintf(out, "frames: %lld, %.3f s from the first to the last\n", (long long)frames, span);
     if (!intervals.empty()) {
         double worst = *std::max_element(intervals.begin(), intervals.end());
         int64_t late = 0;

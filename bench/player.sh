@@ -38,9 +38,12 @@ mkdir -p pacing/intro
 printf '[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 1054792\r\n' > pacing/velmor.script
 "$build/bigpack" extract "$archive" pacing intro\\velmor.mod >/dev/null
 "$build/bigpack" create pacing.bigfile -C pacing velmor.script intro/velmor.mod >/dev/null
-/usr/bin/time -f "%e %U %S" -o pacing.time env SDL_VIDEODRIVER=dummy \
-    "$lumora" --window --mute --frames 700 --stats --archive pacing.bigfile > pacing.stats
-read -r elapsed user system < pacing.time
-share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
-printf "%-44s %7.2f s  %5s %% of one core\n" "pacing: 700 frames, dummy window, muted" "$elapsed" "$share"
-grep "frame interval" pacing.stats | sed 's/^/  /'
+for scale in 1 3; do
+  /usr/bin/time -f "%e %U %S" -o pacing.time env SDL_VIDEODRIVER=dummy \
+      "$lumora" --window --mute --frames 701 --scale "$scale" --stats --archive pacing.bigfile > pacing.stats
+  read -r elapsed user system < pacing.time
+  share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
+  span=$(sed -n 's/^frames: [0-9]*, \([0-9.]*\) s.*/\1/p' pacing.stats)
+  printf "%-44s %7.3f s  %5s %% of one core (whole process)\n" "pacing: 700 frames, dummy window x$scale, muted" "$span" "$share"
+  grep "frame interval" pacing.stats | sed 's/^/  /'
+done

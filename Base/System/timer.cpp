@@ -68,7 +68,7 @@ void PaceFrame(Timer& timer, long double& lastFrameEnd) {
     }
     // Sleep while more than kSpinSeconds remain, then spin to the deadline.
     // A NaN difference ends the wait.
-    constexpr long double kSpinSeconds = 0.0003L;
+    constexpr long double kSpinSeconds = 0.00015L;
     for (;;) {
         long double waited = timer.ReadSeconds() - lastFrameEnd;
         if (!(waited < (long double)kFrameSeconds)) break;

@@ -123,7 +123,7 @@ TEST(Player, StatsNameEveryEffectThatRan) {
     ShowRun run;
     run.PackShow(kStatefulShow);
     ASSERT_EQ(run.RunPlain("--headless --stats"), 0) << run.errors;
-    EXPECT_NE(run.output.find("frames: 234\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frames: 234, "), std::string::npos) << run.output;
     for (const char* text : {"frame interval: median", "frames more than 1 ms late:", "ScreenClearer", "Plasma",
                              "WhiteBlend", "peak memory:"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
