@@ -4,9 +4,8 @@
 // capped at 256 MiB of address space, so a reader that allocated what a
 // damaged file claims would end with the out-of-memory message instead.
 //
-// The picture and font rows need an effect that loads the file; they are
-// skipped while that effect is not in the catalog. Rows for further formats
-// go into kRows.
+// The picture, font, scene and text-data rows need an effect that loads the
+// file; they are skipped while that effect is not in the catalog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/System/FlatEngine/ffl-format.h"
 #include "Base/System/bigfile-format.h"
 #include "Base/System/fx-processor.h"
 #include "tests/System/archive/archive-fixture.h"
@@ -78,6 +78,26 @@ struct Row {
 };
 
 const char kList[] = "musikerliste.txt";
+
+// FlatWorld loading "bad.ffl" at once.
+const std::string kSceneShow =
+    "[EFFECTS]\r\n1 FlatWorld\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Scene: bad.ffl\r\n"
+    "[EVENT]\r\nTIME\r\n0.05\r\n99\r\n";
+
+// A scene of one triangle (vertex indices 0, 1 and `last`) and one material.
+Bytes Scene(int32_t last = 2) {
+    SceneFile scene;
+    SceneObject object{};
+    object.id = 1;
+    object.parentId = kSceneNoParent;
+    object.materialId = 0;
+    object.vertices = {{0, 0, 100}, {10, 0, 100}, {0, 10, 100}};
+    object.faces = {{{0, 1, last}}};
+    scene.objects.push_back(object);
+    scene.materials.push_back(SceneMaterial{0, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 8, 0.5f, 0});
+    std::vector<uint8_t> bytes = WriteScene(scene);
+    return Bytes(bytes.begin(), bytes.end());
+}
 
 std::vector<Row> Rows() {
     auto damaged = [](std::function<void(Bytes&)> damage) {
@@ -165,6 +185,24 @@ std::vector<Row> Rows() {
          [] { return Font(0x7FFFFFFF, 0, 0); }, "Font bankfont14.dat: the glyph of code 65 has the size 2147483647 x 0"},
         {"font glyph of 100000 x 100000", Starting("ParticleStorm"), {}, "ParticleStorm", "bankfont14.dat",
          [] { return Font(100000, 100000, 0); }, "Font bankfont14.dat: the glyph of code 65 has the size 100000 x 100000"},
+
+        // 3D scenes, loaded by FlatWorld's "Scene" parameter.
+        {"scene cut inside an object", kSceneShow, {}, "FlatWorld", "bad.ffl",
+         [] { Bytes b = Scene(); b.resize(20); return b; },
+         "bad.ffl: object count 1 is larger than the rest of the file holds"},
+        {"scene of an older format", kSceneShow, {}, "FlatWorld", "bad.ffl",
+         [] { Bytes b = Scene(); b[0] ^= 1; return b; }, "bad.ffl: 3D-Object hat falsches Format (alte File-Version)!"},
+        {"scene claiming 2^31 - 1 vertices", kSceneShow, {}, "FlatWorld", "bad.ffl",
+         [] { Bytes b = Scene(); PatchWord(b, 8 + 3 * 4, 0x7FFFFFFF); return b; }, "bad.ffl: object 0 (id 1): vertex count 2147483647 is larger than the rest of the file holds"},
+        {"scene face past its vertices", kSceneShow, {}, "FlatWorld", "bad.ffl",
+         [] { return Scene(7); }, "bad.ffl: object 0 (id 1): face 0 uses vertex 7 of 3"},
+
+        // The data files the text effects read; a file of theirs that is
+        // missing names itself.
+        {"typing recording missing", Starting("ScreenWriter"), {}, "ScreenWriter", nullptr, {},
+         "File not found or could not be opened: credits1.swf"},
+        {"scroller font missing", Starting("SplineScroller"), {}, "SplineScroller", nullptr, {},
+         "File not found or could not be opened: future88.img"},
     };
 }
 
