@@ -16,6 +16,7 @@
 #include "Base/System/File.h"
 #include "Base/System/bigfile.h"
 #include "tests/System/archive/archive-fixture.h"
+#include "tests/System/resources/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,17 +42,6 @@ void WriteText(const fs::path& path, const std::string& bytes) {
 // Each test in a fresh directory of its own (ctest runs tests side by side).
 class BigpackTool : public testing::Test {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lumora-bigpack-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        directory = pattern;
-        fs::current_path(directory);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
 
     Outcome Invoke(const std::string& arguments) {
         std::string command = std::string(LUMORA_BINARY_DIR "/bigpack ") + arguments + " >out.log 2>err.log";
@@ -72,7 +62,7 @@ protected:
         return entries;
     }
 
-    fs::path previous, directory;
+    ScratchFolder scratch;  // the current directory while the test runs
 };
 
 }  // namespace

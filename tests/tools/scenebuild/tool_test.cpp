@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tools/scenebuild/camera-path.h"
+#include "tests/System/resources/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,24 +46,13 @@ struct Outcome {
 
 class ScenebuildTool : public testing::Test {
 protected:
-    void SetUp() override {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lumora-scenebuild-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        directory = pattern;
-        fs::current_path(directory);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
     Outcome Invoke(const std::string& arguments) {
         std::string command =
             std::string(LUMORA_BINARY_DIR "/tools/scenebuild/scenebuild ") + arguments + " >out.log 2>err.log";
         int status = system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText("out.log"), ReadText("err.log")};
     }
-    fs::path previous, directory;
+    ScratchFolder scratch;  // the current directory while the test runs
 };
 
 TEST_F(ScenebuildTool, UsageErrorsExitTwo) {
