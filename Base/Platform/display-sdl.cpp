@@ -4,6 +4,13 @@
 // options.scale, centred. The surface is a streaming texture in the layout the
 // options ask for, so each converter serves a real surface; SDL scales it
 // nearest-neighbour.
+//
+// Where SDL can only render in software (no GPU, or the dummy driver), the
+// renderer is set aside and the picture is drawn straight into the window's
+// own surface, which is what SDL's software renderer presents anyway: a whole
+// multiple of the picture by our row-copying scaler, anything else by SDL's
+// scaled blit between black bars. That saves a clear and SDL's per-pixel
+// stretch each frame.
 #include <SDL.h>
 
 #include <cstring>
@@ -11,6 +18,7 @@
 #include "Base/Platform/display-backend.h"
 #include "Base/Platform/scancodes.h"
 #include "Base/Platform/sdl-pixels.h"
+#include "Base/Platform/upscale.h"
 #include "Base/System/layer.h"
 #include "Base/System/utils.h"
 
@@ -71,38 +79,68 @@ public:
         // No vsync: the main loop paces the frames itself.
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
-        // Scale the picture to the largest size that keeps its aspect ratio;
-        // SDL fills the rest with the clear colour (black).
-        if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
-            FatalError("Could not set the picture size: %s", SDL_GetError());
-
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
+            if (!picture) FatalError("Could not create the screen surface: %s", SDL_GetError());
+            SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+            SDL_memset(picture->pixels, 0, (size_t)picture->pitch * height);
+        } else {
+            // Scale the picture to the largest size that keeps its aspect
+            // ratio; SDL fills the rest with the clear colour (black).
+            if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
+                FatalError("Could not set the picture size: %s", SDL_GetError());
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+        }
 
         SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
         SDL_DisableScreenSaver();
         active = true;
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        if (picture) {
+            Show();
+        } else {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
         return true;
     }
 
     PixelLayout Layout() override { return layout; }
 
     bool Lock(void** pixels, int32_t* pitch) override {
+        if (picture) {
+            *pixels = picture->pixels;
+            *pitch = picture->pitch;
+            return true;
+        }
         int rowPitch = 0;
         if (!texture || SDL_LockTexture(texture, nullptr, pixels, &rowPitch) != 0) return false;
         *pitch = rowPitch;
         return true;
     }
 
-    void Unlock() override { SDL_UnlockTexture(texture); }
+    void Unlock() override {
+        if (texture) SDL_UnlockTexture(texture);
+    }
 
     void Show() override {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (picture) {
+            ShowOnWindowSurface();
+            return;
+        }
+        // The bars beside a picture that does not fill the output are cleared
+        // each frame (the back buffer's old contents are undefined). A picture
+        // scaled by a whole number covers every pixel, and clearing first
+        // would only double the writes.
+        if (!PictureFillsOutput()) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
@@ -138,6 +176,8 @@ public:
         }
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
+        if (picture) SDL_FreeSurface(picture);
+        picture = nullptr;
         if (window) SDL_DestroyWindow(window);
         texture = nullptr;
         renderer = nullptr;
@@ -200,6 +240,42 @@ private:
         queue[queued++] = KeyEvent{code, pressed};
     }
 
+    // True when an output of w x h pixels is the picture times a whole
+    // number, so the scaled copy leaves no bars.
+    bool FillsOutput(int w, int h) const { return w > 0 && w % width == 0 && h == w / width * height; }
+
+    bool PictureFillsOutput() {
+        int w = 0, h = 0;
+        return SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && FillsOutput(w, h);
+    }
+
+    // The software path: the picture into the window's surface, then that
+    // surface to the screen. The surface is fetched each time, since SDL
+    // makes a new one when the window changes size.
+    void ShowOnWindowSurface() {
+        SDL_Surface* out = SDL_GetWindowSurface(window);
+        if (!out) return;
+        if (FillsOutput(out->w, out->h) && out->format->format == picture->format->format &&
+            SDL_BYTESPERPIXEL(out->format->format) == 4) {
+            if (SDL_LockSurface(out) != 0) return;
+            ScaleUpWholeStreamed((const uint32_t*)picture->pixels, picture->pitch, width, height,
+                                 (uint32_t*)out->pixels, out->pitch, out->w / width);
+            SDL_UnlockSurface(out);
+        } else {
+            // The largest size that keeps the aspect ratio, centred, as the
+            // renderer's logical size places it.
+            float factor = SDL_min((float)out->w / width, (float)out->h / height);
+            SDL_Rect place;
+            place.w = (int)SDL_floorf(width * factor);
+            place.h = (int)SDL_floorf(height * factor);
+            place.x = (out->w - place.w) / 2;
+            place.y = (out->h - place.h) / 2;
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            SDL_BlitScaled(picture, nullptr, out, &place);
+        }
+        SDL_UpdateWindowSurface(window);
+    }
+
     // The desktop's size in pixels; the windowed size when it cannot be read.
     void DesktopSize(int32_t* w, int32_t* h) {
         SDL_DisplayMode mode;
@@ -233,6 +309,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Surface* picture = nullptr;  // the software path's picture; null with a renderer
     bool videoStarted = false;
     PixelLayout layout = {0, 0, 0, 0};
     int32_t width = 0, height = 0, scale = 1;

@@ -22,6 +22,7 @@ extern "C" {
 }
 
 #include "Base/Platform/sound-module.h"
+#include "Base/Platform/upscale.h"
 #include "Base/System/utils.h"
 
 namespace {
@@ -375,14 +376,8 @@ void VideoExport::Impl::EncodeFrame(const uint32_t* pixels, int32_t rowLength) {
     // Luma: every source pixel becomes a scale x scale block.
     AVFrame* out = e.videoFrame;
     int32_t outWidth = e.width * e.scale;
-    for (int32_t y = 0; y < e.height; y++) {
-        const uint8_t* in = e.source->data[0] + (int64_t)y * e.source->linesize[0];
-        uint8_t* first = out->data[0] + (int64_t)y * e.scale * out->linesize[0];
-        uint8_t* o = first;
-        for (int32_t x = 0; x < e.width; x++)
-            for (int32_t k = 0; k < e.scale; k++) *o++ = in[x];
-        for (int32_t k = 1; k < e.scale; k++) memcpy(first + (int64_t)k * out->linesize[0], first, (size_t)outWidth);
-    }
+    ScaleUpWhole(e.source->data[0], e.source->linesize[0], e.width, e.height, out->data[0], out->linesize[0],
+                 e.scale);
     // Chroma: each sample of the scaled picture's 4:2:0 planes is the rounded
     // mean of the four scaled pixels it covers.
     int32_t chromaWidth = outWidth / 2, chromaHeight = e.height * e.scale / 2;

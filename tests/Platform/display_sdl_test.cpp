@@ -1,0 +1,88 @@
+// The SDL window on SDL's dummy driver, which renders in software: the
+// picture must reach the window's surface scaled, in the window's format.
+// Reads that surface back through SDL (allowed here: a test of the platform
+// layer itself).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Base/Platform/display-backend.h"
+#include "Base/System/layer.h"
+
+namespace {
+
+constexpr int32_t kWidth = 320, kHeight = 240;
+
+uint32_t PatternPixel(int32_t x, int32_t y) { return (uint32_t)((x * 7) & 0xFF) << 16 | (uint32_t)((y * 5) & 0xFF) << 8 | (uint32_t)((x + y) & 0xFF); }
+
+// Opens the dummy window, draws the pattern through Lock (0x00RRGGBB, or
+// 0x00BBGGRR for a bgr layout), shows it and returns the window's surface.
+SDL_Surface* ShowPattern(DisplayBackend* display, bool windowed, const DisplayOptions& options) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!display->Open("test", kWidth, kHeight, windowed, options)) return nullptr;
+    void* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!display->Lock(&pixels, &pitch)) return nullptr;
+    for (int32_t y = 0; y < kHeight; y++) {
+        uint32_t* row = (uint32_t*)((uint8_t*)pixels + (int64_t)y * pitch);
+        for (int32_t x = 0; x < kWidth; x++) {
+            uint32_t p = PatternPixel(x, y);
+            row[x] = options.bgr ? ((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16)) : p;
+        }
+    }
+    display->Unlock();
+    display->Show();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+// The window surface's pixel as 0x00RRGGBB.
+uint32_t WindowPixel(SDL_Surface* surface, int32_t x, int32_t y) {
+    uint32_t raw;
+    memcpy(&raw, (uint8_t*)surface->pixels + (int64_t)y * surface->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(raw, surface->format, &r, &g, &b);
+    return (uint32_t)r << 16 | (uint32_t)g << 8 | b;
+}
+
+// Windowed at a whole scale, in the window's own layout (our scaler) and in
+// another one (SDL's converting blit): every window pixel is its block's.
+TEST(SdlDisplay, WindowShowsEveryPixelScaled) {
+    for (bool bgr : {false, true}) {
+        SCOPED_TRACE(bgr ? "bgr layout" : "window's layout");
+        DisplayOptions options;
+        options.scale = 3;
+        options.bgr = bgr;
+        std::unique_ptr<DisplayBackend> display(CreateSdlDisplay());
+        SDL_Surface* surface = ShowPattern(display.get(), true, options);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        ASSERT_EQ(surface->w, kWidth * 3);
+        ASSERT_EQ(surface->h, kHeight * 3);
+        ASSERT_EQ(SDL_BYTESPERPIXEL(surface->format->format), 4);
+        for (int32_t y = 0; y < surface->h; y++)
+            for (int32_t x = 0; x < surface->w; x++)
+                ASSERT_EQ(WindowPixel(surface, x, y), PatternPixel(x / 3, y / 3)) << x << "," << y;
+        display->Close();
+    }
+}
+
+// Full screen takes the desktop's size (1024x768 on the dummy driver), a
+// scale of 3.2: the picture still reaches every edge, corner to corner.
+TEST(SdlDisplay, FullScreenScalesToTheDesktop) {
+    DisplayOptions options;
+    std::unique_ptr<DisplayBackend> display(CreateSdlDisplay());
+    SDL_Surface* surface = ShowPattern(display.get(), false, options);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    int32_t w = surface->w, h = surface->h;
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(WindowPixel(surface, 0, 0), PatternPixel(0, 0));
+    EXPECT_EQ(WindowPixel(surface, w - 1, 0), PatternPixel(kWidth - 1, 0));
+    EXPECT_EQ(WindowPixel(surface, 0, h - 1), PatternPixel(0, kHeight - 1));
+    EXPECT_EQ(WindowPixel(surface, w - 1, h - 1), PatternPixel(kWidth - 1, kHeight - 1));
+    display->Close();
+}
+
+}  // namespace
