@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Base/Platform/display-backend.h"
 #include "Base/Platform/scancodes.h"
@@ -178,6 +179,8 @@ public:
         if (renderer) SDL_DestroyRenderer(renderer);
         if (picture) SDL_FreeSurface(picture);
         picture = nullptr;
+        shownValid = false;
+        shownOn = nullptr;
         if (window) SDL_DestroyWindow(window);
         texture = nullptr;
         renderer = nullptr;
@@ -208,8 +211,13 @@ private:
                 active = false;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
-                // Show the last presented frame again; the texture still holds it.
+                // Show the last presented frame again; the texture (or the
+                // picture) still holds it.
+                shownValid = false;
                 Show();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                shownValid = false;  // a new window surface, contents unknown
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 closeRequested = true;
@@ -257,23 +265,60 @@ private:
         if (!out) return;
         if (FillsOutput(out->w, out->h) && out->format->format == picture->format->format &&
             SDL_BYTESPERPIXEL(out->format->format) == 4) {
-            if (SDL_LockSurface(out) != 0) return;
-            ScaleUpWholeStreamed((const uint32_t*)picture->pixels, picture->pitch, width, height,
-                                 (uint32_t*)out->pixels, out->pitch, out->w / width);
-            SDL_UnlockSurface(out);
-        } else {
-            // The largest size that keeps the aspect ratio, centred, as the
-            // renderer's logical size places it.
-            float factor = SDL_min((float)out->w / width, (float)out->h / height);
-            SDL_Rect place;
-            place.w = (int)SDL_floorf(width * factor);
-            place.h = (int)SDL_floorf(height * factor);
-            place.x = (out->w - place.w) / 2;
-            place.y = (out->h - place.h) / 2;
-            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-            SDL_BlitScaled(picture, nullptr, out, &place);
+            ShowChangedRows(out);
+            return;
         }
+        // The largest size that keeps the aspect ratio, centred, as the
+        // renderer's logical size places it.
+        float factor = SDL_min((float)out->w / width, (float)out->h / height);
+        SDL_Rect place;
+        place.w = (int)SDL_floorf(width * factor);
+        place.h = (int)SDL_floorf(height * factor);
+        place.x = (out->w - place.w) / 2;
+        place.y = (out->h - place.h) / 2;
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        SDL_BlitScaled(picture, nullptr, out, &place);
         SDL_UpdateWindowSurface(window);
+        shownValid = false;
+    }
+
+    // A whole multiple in the window's own layout. Rows equal to the ones
+    // last shown are neither enlarged nor sent again: the window surface
+    // still holds them, so a still picture, or the still parts of one, cost
+    // nothing. A new surface, or an expose, sends everything.
+    void ShowChangedRows(SDL_Surface* out) {
+        int32_t factor = out->w / width;
+        size_t rowBytes = (size_t)width * 4;
+        if (out != shownOn || out->w != shownWidth || out->h != shownHeight) shownValid = false;
+        if (shown.size() != rowBytes * height) shown.assign(rowBytes * height, 0);
+        if (SDL_LockSurface(out) != 0) return;
+        std::vector<SDL_Rect>& bands = changedBands;
+        bands.clear();
+        for (int32_t y = 0; y < height;) {
+            const uint8_t* row = (const uint8_t*)picture->pixels + (int64_t)y * picture->pitch;
+            if (shownValid && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) {
+                y++;
+                continue;
+            }
+            // A band of changed rows, enlarged at once.
+            int32_t first = y;
+            while (y < height) {
+                const uint8_t* r = (const uint8_t*)picture->pixels + (int64_t)y * picture->pitch;
+                if (shownValid && memcmp(r, &shown[rowBytes * y], rowBytes) == 0) break;
+                memcpy(&shown[rowBytes * y], r, rowBytes);
+                y++;
+            }
+            ScaleUpWholeStreamed((const uint32_t*)row, picture->pitch, width, y - first,
+                                 (uint32_t*)((uint8_t*)out->pixels + (int64_t)first * factor * out->pitch),
+                                 out->pitch, factor);
+            bands.push_back(SDL_Rect{0, first * factor, out->w, (y - first) * factor});
+        }
+        SDL_UnlockSurface(out);
+        if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window, bands.data(), (int)bands.size());
+        shownValid = true;
+        shownOn = out;
+        shownWidth = out->w;
+        shownHeight = out->h;
     }
 
     // The desktop's size in pixels; the windowed size when it cannot be read.
@@ -292,6 +337,7 @@ private:
 
     void ToggleFullScreen() {
         fullScreen = !fullScreen;
+        shownValid = false;
         int32_t windowWidth = width * scale, windowHeight = height * scale;
         if (fullScreen) DesktopSize(&windowWidth, &windowHeight);
         // Size first when entering full screen (as at creation, so that it also
@@ -310,6 +356,13 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = nullptr;  // the software path's picture; null with a renderer
+    // The software path's rows as last sent to the window surface shownOn,
+    // of shownWidth x shownHeight; only while shownValid.
+    std::vector<uint8_t> shown;
+    std::vector<SDL_Rect> changedBands;
+    SDL_Surface* shownOn = nullptr;
+    int32_t shownWidth = 0, shownHeight = 0;
+    bool shownValid = false;
     bool videoStarted = false;
     PixelLayout layout = {0, 0, 0, 0};
     int32_t width = 0, height = 0, scale = 1;

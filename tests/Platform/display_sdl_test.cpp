@@ -69,6 +69,54 @@ TEST(SdlDisplay, WindowShowsEveryPixelScaled) {
     }
 }
 
+// Draws a pattern shifted by `shift` on the rows [first, last) through Lock
+// and shows it (32 bits, red high).
+void RedrawRows(DisplayBackend* display, int32_t first, int32_t last, int32_t shift) {
+    void* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(display->Lock(&pixels, &pitch));
+    for (int32_t y = first; y < last; y++) {
+        uint32_t* row = (uint32_t*)((uint8_t*)pixels + (int64_t)y * pitch);
+        for (int32_t x = 0; x < kWidth; x++) row[x] = PatternPixel(x + shift, y);
+    }
+    display->Unlock();
+    display->Show();
+}
+
+void PressAltEnter(DisplayBackend* display) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+    display->PumpEvents();
+}
+
+// Only changed rows are sent again; the window must still show the whole
+// current picture, also after the window surface was made anew (full screen
+// and back) while the picture stayed the same.
+TEST(SdlDisplay, WindowFollowsChangedRowsAndNewSurfaces) {
+    DisplayOptions options;
+    options.scale = 2;
+    std::unique_ptr<DisplayBackend> display(CreateSdlDisplay());
+    ASSERT_NE(ShowPattern(display.get(), true, options), nullptr) << SDL_GetError();
+    RedrawRows(display.get(), 10, 13, 5);
+    RedrawRows(display.get(), 200, 240, 9);
+    PressAltEnter(display.get());
+    display->Show();
+    PressAltEnter(display.get());
+    display->Show();
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
+    ASSERT_EQ(surface->w, kWidth * 2);
+    for (int32_t y = 0; y < surface->h; y++) {
+        int32_t sy = y / 2;
+        int32_t shift = sy >= 10 && sy < 13 ? 5 : sy >= 200 ? 9 : 0;
+        for (int32_t x = 0; x < surface->w; x++)
+            ASSERT_EQ(WindowPixel(surface, x, y), PatternPixel(x / 2 + shift, sy)) << x << "," << y;
+    }
+    display->Close();
+}
+
 // Full screen takes the desktop's size (1024x768 on the dummy driver), a
 // scale of 3.2: the picture still reaches every edge, corner to corner.
 TEST(SdlDisplay, FullScreenScalesToTheDesktop) {
