@@ -8,18 +8,19 @@
 namespace {
 const char* const kSource = "Base\\System\\FlatEngine\\Object";
 
-void* AllocCleared(int64_t bytes, int32_t line) {
+}  // namespace
+
+void* AllocObjectMemory(int64_t bytes, const char* source, int32_t line) {
     if (bytes < 0 || bytes > INT32_MAX) FatalError("3D object too large (%lld bytes)", (long long)bytes);
     if (bytes == 0) return nullptr;
-    void* block = gMemoryManager.Alloc((int32_t)bytes, kSource, line);
+    void* block = gMemoryManager.Alloc((int32_t)bytes, source, line);
     memset(block, 0, (size_t)bytes);
     return block;
 }
 
-void FreeBlock(void* block, int32_t line) {
-    if (block) gMemoryManager.Free(block, kSource, line);
+void FreeObjectMemory(void* block, const char* source, int32_t line) {
+    if (block) gMemoryManager.Free(block, source, line);
 }
-}  // namespace
 
 Vector4 UnitNormal(const Vector4& a, const Vector4& b, const Vector4& c) {
     float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
@@ -37,19 +38,19 @@ Object::Object() { SetIdentity(worldInverse); }
 Object::~Object() {
     for (Object* child = children.First(); child; child = children.Next()) delete child;
     children.Clear();
-    if (positionKeyCount > 0) FreeBlock(positionKeys, __LINE__);
-    if (rotationKeyCount > 0) FreeBlock(rotationKeys, __LINE__);
-    FreeBlock(indexBlock, __LINE__);
-    FreeBlock(faces, __LINE__);
-    FreeBlock(vertices, __LINE__);
+    if (positionKeyCount > 0) FreeObjectMemory(positionKeys, kSource, __LINE__);
+    if (rotationKeyCount > 0) FreeObjectMemory(rotationKeys, kSource, __LINE__);
+    FreeObjectMemory(indexBlock, kSource, __LINE__);
+    FreeObjectMemory(faces, kSource, __LINE__);
+    FreeObjectMemory(vertices, kSource, __LINE__);
 }
 
 void Object::AllocateMesh(int32_t vertices_, int32_t faces_) {
     vertexCount = vertices_;
     faceCount = faces_;
-    vertices = static_cast<Vertex*>(AllocCleared((int64_t)vertices_ * sizeof(Vertex), __LINE__));
-    faces = static_cast<Face*>(AllocCleared((int64_t)faces_ * sizeof(Face), __LINE__));
-    indexBlock = static_cast<int32_t*>(AllocCleared((int64_t)faces_ * 3 * sizeof(int32_t), __LINE__));
+    vertices = static_cast<Vertex*>(AllocObjectMemory((int64_t)vertices_ * sizeof(Vertex), kSource, __LINE__));
+    faces = static_cast<Face*>(AllocObjectMemory((int64_t)faces_ * sizeof(Face), kSource, __LINE__));
+    indexBlock = static_cast<int32_t*>(AllocObjectMemory((int64_t)faces_ * 3 * sizeof(int32_t), kSource, __LINE__));
     for (int32_t i = 0; i < faces_; i++) faces[i].indices = indexBlock + 3 * i;
 }
 
@@ -57,9 +58,9 @@ void Object::AllocateKeys(int32_t positionKeys_, int32_t rotationKeys_) {
     positionKeyCount = positionKeys_;
     rotationKeyCount = rotationKeys_;
     if (positionKeys_ > 0)
-        positionKeys = static_cast<Key*>(AllocCleared((int64_t)positionKeys_ * sizeof(Key), __LINE__));
+        positionKeys = static_cast<Key*>(AllocObjectMemory((int64_t)positionKeys_ * sizeof(Key), kSource, __LINE__));
     if (rotationKeys_ > 0)
-        rotationKeys = static_cast<Key*>(AllocCleared((int64_t)rotationKeys_ * sizeof(Key), __LINE__));
+        rotationKeys = static_cast<Key*>(AllocObjectMemory((int64_t)rotationKeys_ * sizeof(Key), kSource, __LINE__));
     positionCursor = positionKeys;
     rotationCursor = rotationKeys;
 }

@@ -39,6 +39,12 @@ struct Key {
 // the three points span no area.
 Vector4 UnitNormal(const Vector4& a, const Vector4& b, const Vector4& c);
 
+// Object memory, shared by every kind of object: a memory-manager block of
+// bytes, cleared, charged to source:line; null for 0 bytes. A negative size or
+// one past 31 bits is fatal. Freeing null does nothing.
+void* AllocObjectMemory(int64_t bytes, const char* source, int32_t line);
+void FreeObjectMemory(void* block, const char* source, int32_t line);
+
 // A polygon object. Children are owned: deleting an object deletes its whole
 // subtree. Generated kinds (exploding, water) derive from it and reshape the
 // mesh in Generate and Update.

@@ -1,32 +1,17 @@
 #include "Base/System/FlatEngine/GenObjecte/Exploding/explodingobject.h"
 
 #include <cmath>
-#include <cstring>
-
-#include "Base/System/memory.h"
 
 namespace {
 const char* const kSource = "Base\\System\\FlatEngine\\GenObjecte\\Exploding\\explodingobject";
-
-void* AllocCleared(int64_t bytes, int32_t line) {
-    if (bytes <= 0) return nullptr;
-    if (bytes > INT32_MAX) FatalError("Exploding 3D object too large (%lld bytes)", (long long)bytes);
-    void* block = gMemoryManager.Alloc((int32_t)bytes, kSource, line);
-    memset(block, 0, (size_t)bytes);
-    return block;
-}
-
-void FreeBlock(void* block, int32_t line) {
-    if (block) gMemoryManager.Free(block, kSource, line);
-}
 }  // namespace
 
 ExplodingObject::~ExplodingObject() { Release(); }
 
 void ExplodingObject::Release() {
-    FreeBlock(restVertices, __LINE__);
-    FreeBlock(shards, __LINE__);
-    FreeBlock(reversedIndices, __LINE__);
+    FreeObjectMemory(restVertices, kSource, __LINE__);
+    FreeObjectMemory(shards, kSource, __LINE__);
+    FreeObjectMemory(reversedIndices, kSource, __LINE__);
     restVertices = nullptr;
     shards = nullptr;
     reversedIndices = nullptr;
@@ -36,14 +21,16 @@ float ExplodingObject::Fraction() { return (float)(random.Next() * (1.0 / 32767.
 
 void ExplodingObject::Generate() {
     const int32_t loadedFaces = faceCount;
-    Face* doubled = static_cast<Face*>(AllocCleared((int64_t)loadedFaces * 2 * sizeof(Face), __LINE__));
+    Face* doubled = static_cast<Face*>(AllocObjectMemory((int64_t)loadedFaces * 2 * sizeof(Face), kSource, __LINE__));
     for (int32_t j = 0; j < loadedFaces; j++) doubled[2 * j] = doubled[2 * j + 1] = faces[j];
-    FreeBlock(faces, __LINE__);
+    FreeObjectMemory(faces, kSource, __LINE__);
     faces = doubled;
 
-    restVertices = static_cast<Vertex*>(AllocCleared((int64_t)loadedFaces * 3 * sizeof(Vertex), __LINE__));
-    shards = static_cast<Shard*>(AllocCleared((int64_t)loadedFaces * sizeof(Shard), __LINE__));
-    reversedIndices = static_cast<int32_t*>(AllocCleared((int64_t)loadedFaces * 3 * sizeof(int32_t), __LINE__));
+    restVertices =
+        static_cast<Vertex*>(AllocObjectMemory((int64_t)loadedFaces * 3 * sizeof(Vertex), kSource, __LINE__));
+    shards = static_cast<Shard*>(AllocObjectMemory((int64_t)loadedFaces * sizeof(Shard), kSource, __LINE__));
+    reversedIndices =
+        static_cast<int32_t*>(AllocObjectMemory((int64_t)loadedFaces * 3 * sizeof(int32_t), kSource, __LINE__));
     random.state = 42;
 
     for (int32_t j = 0; j < loadedFaces; j++) {
@@ -90,8 +77,8 @@ void ExplodingObject::Generate() {
         }
     }
 
-    FreeBlock(vertices, __LINE__);
-    vertices = static_cast<Vertex*>(AllocCleared((int64_t)loadedFaces * 3 * sizeof(Vertex), __LINE__));
+    FreeObjectMemory(vertices, kSource, __LINE__);
+    vertices = static_cast<Vertex*>(AllocObjectMemory((int64_t)loadedFaces * 3 * sizeof(Vertex), kSource, __LINE__));
     vertexCount = 3 * loadedFaces;
     faceCount = 2 * loadedFaces;
     for (int32_t k = 0; k < kSpins; k++) {
