@@ -27,14 +27,8 @@ namespace {
 // Writes a picture (top row first) under folder/intro/name.
 void WritePicture(const ShowRun& run, const std::string& name, int32_t width, int32_t height,
                   const std::vector<uint32_t>& topDown) {
-    TgaFile tga;
-    tga.width = width;
-    tga.height = height;
-    tga.pixels.clear();
-    for (int32_t y = height - 1; y >= 0; y--)
-        tga.pixels.insert(tga.pixels.end(), topDown.begin() + y * width, topDown.begin() + (y + 1) * width);
     std::filesystem::create_directories(run.Folder() / "intro");
-    WriteBytes((run.Folder() / "intro" / name).c_str(), tga.Bytes());
+    WriteBytes((run.Folder() / "intro" / name).c_str(), TgaFile::TopDown(width, height, topDown).Bytes());
 }
 
 // A picture with a few transparent pixels and colours that vary.

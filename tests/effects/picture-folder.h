@@ -34,16 +34,10 @@ public:
     static void WriteTga(const std::string& name, int32_t width, int32_t height,
                          const std::vector<uint32_t>& topDown) {
         ASSERT_EQ(topDown.size(), (size_t)width * height);
-        TgaFile tga;
-        tga.width = width;
-        tga.height = height;
-        tga.pixels.clear();
-        for (int32_t y = height - 1; y >= 0; y--)
-            tga.pixels.insert(tga.pixels.end(), topDown.begin() + y * width, topDown.begin() + (y + 1) * width);
         std::string path = name;
         for (char& c : path)
             if (c == '\\') c = '/';
-        WriteBytes(path.c_str(), tga.Bytes());
+        WriteBytes(path.c_str(), TgaFile::TopDown(width, height, topDown).Bytes());
     }
 
     // A picture whose every pixel is colour.

@@ -44,6 +44,18 @@ struct TgaFile {
         for (uint32_t p : pixels) PutWord(out, p);
         return out;
     }
+
+    // A width x height picture given top row first; TGA stores the bottom
+    // row first.
+    static TgaFile TopDown(int32_t width, int32_t height, const std::vector<uint32_t>& topDown) {
+        TgaFile tga;
+        tga.width = width;
+        tga.height = height;
+        tga.pixels.clear();
+        for (int32_t y = height - 1; y >= 0; y--)
+            tga.pixels.insert(tga.pixels.end(), topDown.begin() + y * width, topDown.begin() + (y + 1) * width);
+        return tga;
+    }
 };
 
 // A ".dat" font: 107 entries for the codes 21 to 127, all empty until set.
