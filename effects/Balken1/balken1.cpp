@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Base/System/FlatEngine/spanfill.h"
 #include "Base/System/controller.h"
 #include "Base/System/params.h"
 
@@ -9,21 +10,6 @@ namespace {
 
 constexpr float kBounceSeconds = 8.0f;
 constexpr float kEaseSeconds = 4.0f;
-
-// Adds colour to the pixel byte by byte, each byte saturating at 255 (the
-// top byte too).
-inline uint32_t AddSaturated(uint32_t pixel, uint32_t colour) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sum = ((pixel >> shift) & 0xFF) + ((colour >> shift) & 0xFF);
-        out |= (sum > 255 ? 255u : sum) << shift;
-    }
-    return out;
-}
-
-void AddRow(uint32_t* row, int32_t width, uint32_t colour) {
-    for (int32_t x = 0; x < width; x++) row[x] = AddSaturated(row[x], colour);
-}
 
 // Each pair of pixels as one 64-bit little-endian number shifted left by 16
 // bits; an odd last pixel has no partner and gets the colour added instead.
@@ -106,7 +92,7 @@ void Balken1::Draw(uint32_t* pixels, int32_t rowLength) {
     const uint32_t add = (uint32_t)colour;
     for (int32_t y = y1; y < y2; y++) {
         uint32_t* row = pixels + y * rowLength + x1;
-        if (drawType == 1) AddRow(row, width, add);
+        if (drawType == 1) FillSpanAdd(row, width, add);
         else if (drawType == 2) ShiftRow(row, width, add);
     }
 }

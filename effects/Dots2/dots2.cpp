@@ -4,7 +4,7 @@
 
 #include "Base/System/memory.h"
 #include "Base/System/params.h"
-#include "effects/Dots2/dot-colours.h"
+#include "effects/ParticleStorm/storm-colours.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
     for (auto& generation : points)
         for (Point& p : generation) p = {160, 120, 0};
-    colours = MakeDotColourTable(kGenerations);
+    colours = MakeStormColourTable(kGenerations);
 }
 
 Dots2::~Dots2() { MEM_FREE(colours); }

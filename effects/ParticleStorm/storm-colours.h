@@ -1,4 +1,5 @@
-// The colour ramp of ParticleStorm's particles and of Keftales' rings: azure
+// The show's blue ramp, for ParticleStorm's particles, Keftales' rings and the
+// trails of Dots2 and Sin3DDots: azure
 // (0, 180, 255), pale blue (147, 218, 247) and dark teal (27, 113, 149) as the
 // three keys of a colour spline with zero tangents.
 #pragma once

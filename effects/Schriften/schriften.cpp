@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Base/System/FlatEngine/spanfill.h"
 #include "Base/System/ResourceLoader/tgaloader.h"
 #include "Base/System/font.h"
 #include "Base/System/resource.h"
@@ -35,21 +36,6 @@ void LayOut(const BitmapFont& font, const char* text, int32_t count, Sprite* let
 
 void SetOpacity(Sprite* letters, int32_t count, double opacity) {
     for (int32_t i = 0; i < count; i++) letters[i].SetOpacity((float)opacity);
-}
-
-// Subtracts amount from every byte of the 320 x 240 pixels, each byte
-// saturating at 0 (the top byte of amount is 0, so top bytes stay).
-void Darken(uint32_t* pixels, uint32_t amount) {
-    const int32_t count = kScreenWidth * kScreenHeight;
-    for (int32_t k = 0; k < count; k++) {
-        uint32_t p = pixels[k];
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            int32_t v = (int32_t)((p >> shift) & 0xFF) - (int32_t)((amount >> shift) & 0xFF);
-            out |= (uint32_t)(v < 0 ? 0 : v) << shift;
-        }
-        pixels[k] = out;
-    }
 }
 
 void DrawLetters(const Sprite* letters, int32_t count, const float* x, const float* y, uint32_t* pixels,
@@ -128,7 +114,9 @@ void Schriften::Draw(uint32_t* pixels, int32_t rowLength) {
         memcpy(pixels + (int64_t)y * rowLength, picture + y * kScreenWidth, kScreenWidth * 4);
 
     if (darken) {
-        Darken(pixels, sDarkening);
+        // Every byte of the 320 x 240 pixels, saturating at 0 (sDarkening's
+        // top byte is 0, so top bytes stay).
+        FillSpanSubtract(pixels, kScreenWidth * kScreenHeight, sDarkening);
         sDarkening = sDarkening >= 0xFDFDFD ? 0xFFFFFF : sDarkening + 0x020202;
     }
 

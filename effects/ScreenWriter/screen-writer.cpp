@@ -23,10 +23,7 @@ ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bot
     : Effect(left, top, right, bottom) {
     recording = ReadWholeFile(kRecordingName, &recordingSize);
 
-    int32_t fontSize = 0;
-    unsigned char* fontData = ReadWholeFile(kFontName, &fontSize);
-    font = new BitmapFont(fontData, fontSize, kFontName, 1.0f, 1.0f, 1.0f);
-    MEM_FREE(fontData);
+    font = LoadBitmapFont(kFontName, 1.0f, 1.0f, 1.0f);
 
     text = static_cast<char*>(MEM_ALLOC(kTextSize));
     memset(text, 0, kTextSize);

@@ -7,15 +7,9 @@
 
 ScrollText::ScrollText(int32_t columnCount, const char* text)
     : text(text), cursor(text), columnCount(columnCount) {
-    unsigned char* buffer = static_cast<unsigned char*>(MEM_ALLOC(kScrollFontFileSize));
-    File file;
-    file.Open("future88.img");
-    int32_t size = file.Size();
-    if (size > kScrollFontFileSize) size = kScrollFontFileSize;
-    if (size > 0) file.Read(buffer, 1, size);
-    else size = 0;
-    file.Close();
-    UnpackScrollFont(buffer, size, font);
+    int32_t size = 0;
+    unsigned char* buffer = ReadWholeFile("future88.img", &size);
+    UnpackScrollFont(buffer, size, font);  // reads at most the font's own bytes
     MEM_FREE(buffer);
 
     ring = static_cast<uint32_t*>(MEM_ALLOC((int64_t)columnCount * 16 * 4));

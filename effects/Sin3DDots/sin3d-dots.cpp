@@ -4,7 +4,7 @@
 
 #include "Base/System/memory.h"
 #include "Base/System/random.h"
-#include "effects/Dots2/dot-colours.h"
+#include "effects/ParticleStorm/storm-colours.h"
 
 Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
@@ -20,7 +20,7 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
         p.y = (float)Rand() * 10 / 32768 - 5;
         p.z = (float)Rand() * 10 / 32768 - 5;
     }
-    colours = MakeDotColourTable(kGenerations);
+    colours = MakeStormColourTable(kGenerations);
 }
 
 Sin3DDots::~Sin3DDots() { MEM_FREE(colours); }
