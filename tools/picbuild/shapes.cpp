@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/System/random.h"
+
 namespace {
 
 constexpr int kSamples = 4;  // per pixel and direction
@@ -113,11 +115,8 @@ Mask CoverShape(const Shape& shape, const Frame& frame, int width, int height) {
 Mask CoverDots(int count, unsigned seed, float left, float top, float w, float h,
                int width, int height) {
     Mask mask(width, height);
-    unsigned state = seed;
-    auto next = [&state]() {  // 0 .. 32767, the usual linear congruential recurrence
-        state = state * 214013u + 2531011u;
-        return (int)((state >> 16) & 0x7FFF);
-    };
+    RandomState random{seed};  // the program's own recurrence
+    auto next = [&random]() { return random.Next(); };
     for (int i = 0; i < count; i++) {
         int x = (int)std::floor(left + w * (float)next() / 32768.0f);
         int y = (int)std::floor(top + h * (float)next() / 32768.0f);
