@@ -1,22 +1,20 @@
 // charset ART.txt OUT.img: writes the scroller font file from its character art.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tools/charset/charset.h"
+#include "tools/common/file-bytes.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: charset ART.txt OUT.img\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    std::string art;
+    if (!ReadFileBytes(argv[1], &art)) {
         fprintf(stderr, "charset: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::string art((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     unsigned char font[kScrollFontSize];
     std::string error;
     if (!ParseCharsetArt(art, font, &error)) {
@@ -25,8 +23,7 @@ int main(int argc, char** argv) {
     }
     unsigned char file[kScrollFontFileSize];
     PackScrollFont(font, file);
-    FILE* out = fopen(argv[2], "wb");
-    if (!out || fwrite(file, 1, sizeof file, out) != sizeof file || fclose(out) != 0) {
+    if (!WriteFileBytes(argv[2], file, sizeof file)) {
         fprintf(stderr, "charset: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/file-bytes.h"
 #include "tools/fontbuild/fontbuild.h"
 
 namespace {
@@ -37,10 +38,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "fontbuild: %s\n", error.c_str());
         return 1;
     }
-    FILE* out = fopen(args[2], "wb");
-    bool ok = out && fwrite(data.data(), 1, data.size(), out) == data.size();
-    if (out && fclose(out) != 0) ok = false;
-    if (!ok) {
+    if (!WriteFileBytes(args[2], data.data(), data.size())) {
         fprintf(stderr, "fontbuild: cannot write %s\n", args[2]);
         return 1;
     }

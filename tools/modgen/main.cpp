@@ -6,10 +6,9 @@
 // Usage: modgen SONG OUTPUT.mod
 // Exit codes: 0 done, 1 a fault in the song or an unwritable output, 2 usage.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tools/common/file-bytes.h"
 #include "tools/modgen/module.h"
 #include "tools/modgen/song.h"
 #include "tools/modgen/synth.h"
@@ -19,12 +18,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: modgen SONG OUTPUT.mod\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileBytes(argv[1], &text)) {
         fprintf(stderr, "modgen: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> module;
     try {
         Song song = ParseSong(text, argv[1]);
@@ -35,8 +33,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "modgen: %s\n", e.what());
         return 1;
     }
-    FILE* f = fopen(argv[2], "wb");
-    if (!f || fwrite(module.data(), 1, module.size(), f) != module.size() || fclose(f) != 0) {
+    if (!WriteFileBytes(argv[2], module.data(), module.size())) {
         fprintf(stderr, "modgen: cannot write %s\n", argv[2]);
         return 1;
     }

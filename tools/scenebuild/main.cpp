@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/file-bytes.h"
 #include "tools/scenebuild/camera-path.h"
 #include "tools/scenebuild/scene-text.h"
 
@@ -30,20 +31,9 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool ReadWhole(const char* path, std::string& bytes) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 bool ReadScene(const char* path, SceneFile& scene, std::string& fault) {
     std::string bytes;
-    if (!ReadWhole(path, bytes)) {
+    if (!ReadFileBytes(path, &bytes)) {
         fault = std::string("cannot read ") + path;
         return false;
     }
@@ -57,7 +47,7 @@ bool ReadScene(const char* path, SceneFile& scene, std::string& fault) {
 
 int Build(const char* in, const char* out) {
     std::string text;
-    if (!ReadWhole(in, text)) return Fail(std::string("cannot read ") + in);
+    if (!ReadFileBytes(in, &text)) return Fail(std::string("cannot read ") + in);
     SceneFile scene;
     int line = 0;
     std::string fault;
@@ -66,10 +56,7 @@ int Build(const char* in, const char* out) {
         return Fail(std::string(in) + ": " + fault);
     }
     std::vector<uint8_t> bytes = WriteScene(scene);
-    FILE* f = fopen(out, "wb");
-    bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && fclose(f) != 0) ok = false;
-    if (!ok) return Fail(std::string("cannot write ") + out);
+    if (!WriteFileBytes(out, bytes.data(), bytes.size())) return Fail(std::string("cannot write ") + out);
     return 0;
 }
 

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/common/file-bytes.h"
 #include "tools/swfgen/swfgen.h"
 
 namespace {
@@ -35,12 +34,11 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 2) return Usage();
 
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
+    std::string markup;
+    if (!ReadFileBytes(args[0], &markup)) {
         fprintf(stderr, "swfgen: cannot read %s\n", args[0]);
         return 1;
     }
-    std::string markup((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     std::vector<unsigned char> recording;
     std::string error;
@@ -48,10 +46,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "swfgen: %s: %s\n", args[0], error.c_str());
         return 1;
     }
-    FILE* out = fopen(args[1], "wb");
-    bool ok = out && fwrite(recording.data(), 1, recording.size(), out) == recording.size();
-    if (out && fclose(out) != 0) ok = false;
-    if (!ok) {
+    if (!WriteFileBytes(args[1], recording.data(), recording.size())) {
         fprintf(stderr, "swfgen: cannot write %s\n", args[1]);
         return 1;
     }
