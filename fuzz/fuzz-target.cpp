@@ -47,26 +47,6 @@ int RunFuzzInput(FuzzBody body, const uint8_t* data, size_t size) {
     return 0;
 }
 
-std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix) {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-        return (ec ? std::filesystem::path("/tmp") : temp).string();
-    }();
-    std::string path = folder + "/lumora-fuzz-" + std::to_string(getpid()) + suffix;
-    static std::string* written = nullptr;  // removed at exit
-    if (!written) {
-        written = new std::string(path);
-        atexit([] { remove(written->c_str()); });
-    }
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out || (size && fwrite(data, 1, size, out) != size) || fclose(out) != 0) {
-        perror(path.c_str());
-        abort();
-    }
-    return path;
-}
-
 namespace {
 
 // The scratch folder for files under fixed names, made on first use.
@@ -99,6 +79,12 @@ void WriteFuzzFileNamed(const char* name, const uint8_t* data, size_t size) {
         perror(path.c_str());
         abort();
     }
+}
+
+std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix) {
+    std::string name = std::string("input") + suffix;
+    WriteFuzzFileNamed(name.c_str(), data, size);
+    return FuzzFolder() + "/" + name;
 }
 
 InFuzzFolder::InFuzzFolder() : previous(std::filesystem::current_path().string()) {

@@ -40,8 +40,8 @@ const FuzzTargetInfo* FuzzTargets(int* count);
 // error; aborts when it leaked tracked memory.
 int RunFuzzInput(FuzzBody body, const uint8_t* data, size_t size);
 
-// Writes the input to a scratch file of this process (suffix such as
-// ".bigfile") and returns its absolute path, for readers that open by name.
+// Writes the input as "input" + suffix (such as ".bigfile") into the scratch
+// folder below and returns its absolute path, for readers that open by name.
 std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* suffix);
 
 // Writes the input under a fixed name (such as "credits1.swf") into a scratch
