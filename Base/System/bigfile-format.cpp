@@ -5,17 +5,6 @@
 
 #include <ucl/ucl.h>
 
-uint32_t ReadLittle32(const unsigned char* bytes) {
-    return (uint32_t)bytes[0] | (uint32_t)bytes[1] << 8 | (uint32_t)bytes[2] << 16 |
-           (uint32_t)bytes[3] << 24;
-}
-
-void WriteLittle32(unsigned char* bytes, uint32_t value) {
-    bytes[0] = (unsigned char)value;
-    bytes[1] = (unsigned char)(value >> 8);
-    bytes[2] = (unsigned char)(value >> 16);
-    bytes[3] = (unsigned char)(value >> 24);
-}
 
 BigfileFooter DecodeBigfileFooter(const unsigned char* bytes) {
     return BigfileFooter{ReadLittle32(bytes), ReadLittle32(bytes + 4), ReadLittle32(bytes + 8)};

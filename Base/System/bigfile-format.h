@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Base/System/byte-order.h"
+
 constexpr uint32_t kBigfileNameSize = 32;  // with the terminating NUL: 31 characters at most
 constexpr uint32_t kBigfileEntrySize = 44;
 constexpr uint32_t kBigfileFooterSize = 12;
@@ -59,8 +61,6 @@ constexpr uint32_t kBigfileMaxBlockSize = 0x7FFFFFFF;
 // A text buffer of this size receives the description of a fault.
 constexpr size_t kBigfileProblemSize = 128;
 
-uint32_t ReadLittle32(const unsigned char* bytes);
-void WriteLittle32(unsigned char* bytes, uint32_t value);
 BigfileFooter DecodeBigfileFooter(const unsigned char* bytes);  // 12 bytes
 void EncodeBigfileFooter(const BigfileFooter& footer, unsigned char* bytes);
 

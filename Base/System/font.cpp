@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/System/File.h"
+#include "Base/System/byte-order.h"
 #include "Base/System/effect.h"
 #include "Base/System/utils.h"
 
@@ -31,7 +32,7 @@ struct FontReader {
         Need(4, code);
         const unsigned char* p = bytes + at;
         at += 4;
-        return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24);
+        return (int32_t)ReadLittle32(p);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <ucl/ucl.h>
 
+#include "Base/System/byte-order.h"
 #include "tools/common/tga-writer.h"
 
 namespace {
@@ -18,8 +19,8 @@ bool WriteNrv2b(const std::string& path, const std::string& plain) {
                               packed.data(), &packedSize, nullptr, 10, nullptr, nullptr) != UCL_E_OK)
         return false;
     uint32_t limit = (uint32_t)plain.size();
-    unsigned char head[4] = {(unsigned char)limit, (unsigned char)(limit >> 8), (unsigned char)(limit >> 16),
-                             (unsigned char)(limit >> 24)};
+    unsigned char head[4];
+    WriteLittle32(head, limit);
     FILE* out = fopen(path.c_str(), "wb");
     if (!out) return false;
     bool ok = fwrite(head, 1, 4, out) == 4 && fwrite(packed.data(), 1, packedSize, out) == packedSize;

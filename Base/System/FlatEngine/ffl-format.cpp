@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "Base/System/byte-order.h"
+
 namespace {
 
 std::string Format(const char* format, ...) {
@@ -28,7 +30,7 @@ struct WordReader {
     bool Word(uint32_t& value) {
         if (size - at < 4) return false;
         const uint8_t* p = bytes + at;
-        value = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+        value = ReadLittle32(p);
         at += 4;
         return true;
     }
@@ -200,10 +202,9 @@ bool CheckHierarchy(const SceneFile& scene, std::string& fault) {
 }
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back((uint8_t)value);
-    out.push_back((uint8_t)(value >> 8));
-    out.push_back((uint8_t)(value >> 16));
-    out.push_back((uint8_t)(value >> 24));
+    uint8_t bytes[4];
+    WriteLittle32(bytes, value);
+    out.insert(out.end(), bytes, bytes + 4);
 }
 void PutInt(std::vector<uint8_t>& out, int32_t value) { PutWord(out, (uint32_t)value); }
 void PutFloat(std::vector<uint8_t>& out, float value) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/System/File.h"
+#include "Base/System/byte-order.h"
 #include "Base/System/utils.h"
 
 namespace {
@@ -21,7 +22,7 @@ public:
         if (left < bytes) FatalError("TGA: %s: file ends inside its header", name);
         file.Read(value, 1, bytes);
         left -= bytes;
-        return value[0] | value[1] << 8 | value[2] << 16 | (uint32_t)value[3] << 24;
+        return ReadLittle32(value);
     }
 
     int32_t Left() const { return left; }
