@@ -118,3 +118,17 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
         }
     }
 }
+
+void LayOutGlyphSprites(const BitmapFont& font, const char* text, int32_t count, int32_t left, int32_t top,
+                        float opacity, Sprite* letters, float* x, float* y) {
+    int32_t column = left;
+    for (int32_t i = 0; i < count; i++) {
+        unsigned char c = (unsigned char)text[i];
+        letters[i].BuildFromGlyph(font, c);
+        letters[i].SetOpacity(opacity);
+        const FontGlyph* glyph = font.Glyph(c);
+        x[i] = (float)column;
+        y[i] = (float)((glyph ? glyph->yOffset : 0) + top);
+        column += font.CharAdvance(c);
+    }
+}

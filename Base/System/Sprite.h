@@ -55,6 +55,13 @@ private:
     float opacity = 1.0f;
 };
 
+// A line of letters as sprites: one per character of text (count of them),
+// built from font with the given opacity. The line starts at column left and
+// each glyph box hangs from row top, moved down by its y offset; x and y
+// receive each letter's top-left corner.
+void LayOutGlyphSprites(const BitmapFont& font, const char* text, int32_t count, int32_t left, int32_t top,
+                        float opacity, Sprite* letters, float* x, float* y);
+
 // d + floor((s - d) * g / 256) for red, green and blue separately, top byte 0;
 // g from 0 to 255. With g = 255 full intensity over black gives 254.
 inline uint32_t BlendPixel(uint32_t s, uint32_t d, uint32_t g) {

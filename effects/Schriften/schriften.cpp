@@ -22,16 +22,7 @@ uint32_t sDarkening = 0;  // subtracted from each byte; 0x00RRGGBB, equal channe
 // Centres a text on column 160 with its glyph boxes hanging from row 130; the
 // letters start invisible.
 void LayOut(const BitmapFont& font, const char* text, int32_t count, Sprite* letters, float* x, float* y) {
-    int32_t column = 160 - font.TextWidth(text) / 2;
-    for (int32_t i = 0; i < count; i++) {
-        unsigned char c = (unsigned char)text[i];
-        letters[i].BuildFromGlyph(font, c);
-        letters[i].SetOpacity(0);
-        const FontGlyph* glyph = font.Glyph(c);
-        x[i] = (float)column;
-        y[i] = (float)((glyph ? glyph->yOffset : 0) + 130);
-        column += font.CharAdvance(c);
-    }
+    LayOutGlyphSprites(font, text, count, 160 - font.TextWidth(text) / 2, 130, 0.0f, letters, x, y);
 }
 
 void SetOpacity(Sprite* letters, int32_t count, double opacity) {

@@ -24,16 +24,9 @@ static_assert(sizeof Sprites::kText == Sprites::kLength + 1);
 Sprites::Sprites(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
     font = LoadBitmapFont("gogofont10.dat", 1.0f, 1.0f, 1.0f);
-    int32_t column = 10;
-    for (int32_t i = 0; i < kLength; i++) {
-        unsigned char c = (unsigned char)kText[i];
-        letters[i].BuildFromGlyph(*font, c);
-        letters[i].SetOpacity(1.0f);
-        const FontGlyph* glyph = font->Glyph(c);
-        x[i] = (float)column;
-        y[i] = (float)((glyph ? glyph->yOffset : 0) + 280);
-        column += font->CharAdvance(c);
-    }
+    // From column 10, glyph boxes hanging from row 280: below the screen
+    // until the wave lifts them.
+    LayOutGlyphSprites(*font, kText, kLength, 10, 280, 1.0f, letters, x, y);
 }
 
 Sprites::~Sprites() {
