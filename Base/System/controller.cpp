@@ -112,3 +112,15 @@ void ReleaseProgramLifetime(void* pointer) {
     if (found != registry.rend()) registry.erase(std::next(found).base());
     ::operator delete(pointer);
 }
+
+Controller* NewEaseOutPath(float duration, float fromX, float fromY, float toX, float toY) {
+    EaseOutController* controller = new EaseOutController(duration);
+    controller->SetPath(fromX, fromY, toX, toY);
+    return controller;
+}
+
+Controller* NewEaseInPath(float duration, float fromX, float fromY, float toX, float toY) {
+    EaseInController* controller = new EaseInController(duration);
+    controller->SetPath(fromX, fromY, toX, toY);
+    return controller;
+}

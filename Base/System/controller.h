@@ -80,6 +80,11 @@ private:
     Point2 delta{0, 0};
 };
 
+// New controllers on a path, for effects that start animations; never
+// released, like every controller an animation uses.
+Controller* NewEaseOutPath(float duration, float fromX, float fromY, float toX, float toY);
+Controller* NewEaseInPath(float duration, float fromX, float fromY, float toX, float toY);
+
 // A controller driven by the script clock. The constructor appends the
 // animation to gAnimationList, which advances it once per frame. The
 // controller is not owned.

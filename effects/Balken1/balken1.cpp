@@ -53,12 +53,8 @@ void Balken1::SetParameters(const char* text) {
     ReadIntParameter(text, kParameterNames[9], &drawType);
     if (x1Start == -1.0f) return;
 
-    EaseOutController* path1 = new EaseOutController(kEaseSeconds);
-    path1->SetPath(x1Start, y1Start, x1End, y1End);
-    EaseOutController* path2 = new EaseOutController(kEaseSeconds);
-    path2->SetPath(x2Start, y2Start, x2End, y2End);
-    corner1Motion->Restart(path1, 0.0f, 1.0f);
-    corner2Motion->Restart(path2, 0.0f, 1.0f);
+    corner1Motion->Restart(NewEaseOutPath(kEaseSeconds, x1Start, y1Start, x1End, y1End), 0.0f, 1.0f);
+    corner2Motion->Restart(NewEaseOutPath(kEaseSeconds, x2Start, y2Start, x2End, y2End), 0.0f, 1.0f);
     x1Start = -1.0f;
 }
 

@@ -80,12 +80,11 @@ void Lines::Advance(double) {
     angleA += 0.016;
     angleB += 0.008;
     if (state == 1) {
-        EaseOutController* topLeftPath = new EaseOutController(kSlideSeconds);
-        topLeftPath->SetPath(kRestLeft, kRestTop, kRestLeft + kSlideDistance, kRestTop);
-        EaseOutController* bottomRightPath = new EaseOutController(kSlideSeconds);
-        bottomRightPath->SetPath(kRestRight, kRestBottom, kRestRight + kSlideDistance, kRestBottom);
-        topLeft = new Animation(topLeftPath, 0.0f, 1.0f);
-        bottomRight = new Animation(bottomRightPath, 0.0f, 1.0f);
+        topLeft = new Animation(
+            NewEaseOutPath(kSlideSeconds, kRestLeft, kRestTop, kRestLeft + kSlideDistance, kRestTop), 0.0f, 1.0f);
+        bottomRight = new Animation(
+            NewEaseOutPath(kSlideSeconds, kRestRight, kRestBottom, kRestRight + kSlideDistance, kRestBottom), 0.0f,
+            1.0f);
         state = -1;
     }
     if (state == -1) {

@@ -4,18 +4,6 @@
 #include "Base/System/resource.h"
 #include "Base/System/rounding.h"
 
-Controller* NewEaseOutPath(float duration, float fromX, float fromY, float toX, float toY) {
-    EaseOutController* controller = new EaseOutController(duration);
-    controller->SetPath(fromX, fromY, toX, toY);
-    return controller;
-}
-
-Controller* NewEaseInPath(float duration, float fromX, float fromY, float toX, float toY) {
-    EaseInController* controller = new EaseInController(duration);
-    controller->SetPath(fromX, fromY, toX, toY);
-    return controller;
-}
-
 SlidingPicture::SlidingPicture(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                const char* pictureName, Controller* wayIn)
     : Effect(left, top, right, bottom) {

@@ -10,11 +10,6 @@
 #include "Base/System/controller.h"
 #include "Base/System/effect.h"
 
-// New controllers for the family's paths, never released (like every
-// controller an animation uses).
-Controller* NewEaseOutPath(float duration, float fromX, float fromY, float toX, float toY);
-Controller* NewEaseInPath(float duration, float fromX, float fromY, float toX, float toY);
-
 class SlidingPicture : public Effect {
 public:
     // The sprite (copied, or blended where the picture has alpha) with its
