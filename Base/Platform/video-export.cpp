@@ -137,9 +137,13 @@ struct VideoExport::Impl {
                     DrainFifo(false);
                 }
             } catch (const Failure& f) {
-                std::lock_guard<std::mutex> hold(lock);
-                failure = f.message;
-                queue.clear();
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                    failure = f.message;
+                    queue.clear();
+                }
+                // The main thread may be waiting for room in the queue.
+                changed.notify_all();
                 return;
             }
         }

@@ -133,6 +133,22 @@ TEST(Export, FailuresLeaveNoFileBehind) {
     EXPECT_FALSE(fs::exists(run.Folder() / "no"));
 }
 
+// A write that fails part-way (here the file-size limit) ends the export
+// with the fault named and no file, even while the program waits for the
+// encoder to make room: it must not hang.
+TEST(Export, AWriteFailingPartWayEndsTheExport) {
+    ShowRun run;
+    run.PackShow("[EFFECTS]\r\n1 Plasma\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n");  // never finishes
+    int status = std::system(("cd '" + run.Folder().string() + "' && ulimit -f 200 && trap '' XFSZ && " +
+                              "timeout -s KILL 120 '" LUMORA_BINARY_DIR
+                              "/lumora' --archive show.bigfile --export big.mp4 --scale 8 2>err.txt")
+                                 .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(run.Folder() / "big.mp4"));
+    EXPECT_FALSE(fs::exists(run.Folder() / "big.mp4.part"));
+}
+
 // Ctrl+C ends an export cleanly: exit code 130 and no file, whole or half.
 TEST(Export, AnInterruptedExportLeavesNoFile) {
     ShowRun run;
