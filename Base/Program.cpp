@@ -140,19 +140,28 @@ class Progress {
 public:
     Progress(int64_t total) : total(total), show(isatty(2)), begin(std::chrono::steady_clock::now()) {}
 
+    // The export's first frame (its index in the show, after --start's
+    // unseen run-up): rates and shares count from here.
+    void Begin(int64_t firstFrame) {
+        first = firstFrame;
+        begin = std::chrono::steady_clock::now();
+    }
+
+    // done: the show's frames up to and including the one just exported.
     void Update(int64_t done, bool last = false) {
         if (!show) return;
         auto now = std::chrono::steady_clock::now();
         if (!last && now - shown < std::chrono::milliseconds(250)) return;
         shown = now;
         double elapsed = std::chrono::duration<double>(now - begin).count();
-        double fps = elapsed > 0 ? (double)done / elapsed : 0;
-        if (total > 0) {
+        int64_t exported = done - first;
+        double fps = elapsed > 0 ? (double)exported / elapsed : 0;
+        if (total > first) {
             double left = fps > 0 ? (double)(total - done) / fps : 0;
-            fprintf(stderr, "\rexport: %3d%%  %5.0f frames/s  %d:%02d left ", (int)(100 * done / total), fps,
-                    (int)left / 60, (int)left % 60);
+            fprintf(stderr, "\rexport: %3d%%  %5.0f frames/s  %d:%02d left ", (int)(100 * exported / (total - first)),
+                    fps, (int)left / 60, (int)left % 60);
         } else {
-            fprintf(stderr, "\rexport: %lld frames  %5.0f frames/s  %d:%02d elapsed ", (long long)done, fps,
+            fprintf(stderr, "\rexport: %lld frames  %5.0f frames/s  %d:%02d elapsed ", (long long)exported, fps,
                     (int)elapsed / 60, (int)elapsed % 60);
         }
         if (last) fputc('\n', stderr);
@@ -161,6 +170,7 @@ public:
 
 private:
     int64_t total;
+    int64_t first = 0;
     bool show;
     std::chrono::steady_clock::time_point begin, shown;
 };
@@ -256,8 +266,10 @@ int RunProgram(const ProgramOptions& options) {
 
     gFxProcessor.LoadScript(kScriptName);
 
+    // The effects are timed from the first shown frame: the unseen run-up of
+    // --start is no part of what the run cost.
     RunStats stats;
-    if (options.stats) gFxProcessor.SetEffectTimer(&stats);
+    if (options.stats && !skipping) gFxProcessor.SetEffectTimer(&stats);
     std::unique_ptr<FrameRecorder> recorder;
     if (!options.recordDir.empty())
         recorder = std::make_unique<FrameRecorder>(options.recordDir, kScreenWidth, kScreenHeight);
@@ -302,6 +314,8 @@ int RunProgram(const ProgramOptions& options) {
                 lastFrameEnd = timer.ReadSeconds();
             }
             startMusic(time);
+            if (options.stats) gFxProcessor.SetEffectTimer(&stats);
+            progress.Begin(index);
         }
         gAnimationList.Update((float)time);
         gFxProcessor.AdvanceAll(time);

@@ -129,6 +129,24 @@ TEST(Player, StatsNameEveryEffectThatRan) {
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
+// With --start, only the shown frames are timed: an effect that ended in the
+// unseen run-up is not listed, and the rest count their shown frames.
+TEST(Player, StatsAfterStartTimeOnlyTheShownFrames) {
+    ShowRun run;
+    run.PackShow("[EFFECTS]\r\n1 ScreenClearer\r\n2 Plasma\r\n"
+                 "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n"
+                 "[EVENT]\r\nTIME\r\n0.5\r\n2 1\r\n1 2\r\n"
+                 "[EVENT]\r\nTIME\r\n2.0\r\n99\r\n");
+    ASSERT_EQ(run.RunPlain("--headless --start 1 --stats"), 0) << run.errors;
+    EXPECT_EQ(run.output.find("ScreenClearer"), std::string::npos) << run.output;
+    size_t plasma = run.output.find("Plasma");
+    ASSERT_NE(plasma, std::string::npos) << run.output;
+    size_t frames = run.output.find("frames: ");
+    ASSERT_NE(frames, std::string::npos);
+    std::string shown = run.output.substr(frames + 8, run.output.find(',', frames) - frames - 8);
+    EXPECT_NE(run.output.find("over " + shown + " frames", plasma), std::string::npos) << run.output;
+}
+
 // F12 saves the frame it is pressed in as lumora-NNNNNN.png in the current
 // folder and says so on stdout; where the folder cannot be written a message
 // goes to stderr and the show goes on.
