@@ -30,14 +30,8 @@ void ThrowFault(const char* message) { throw CheckFault{message}; }
 // The script time frame k reads in a headless run (the virtual clock).
 double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
 
-EffectDeclaration* FindDeclaration(FxProcessor& sequencer, int32_t id) {
-    for (int32_t i = 0; EffectDeclaration* d = sequencer.DeclarationAt(i); i++)
-        if (d->id == id) return d;
-    return nullptr;
-}
-
 std::string Describe(FxProcessor& sequencer, const ScriptCommand& command) {
-    EffectDeclaration* d = FindDeclaration(sequencer, command.target);
+    EffectDeclaration* d = sequencer.FindDeclaration(command.target);
     std::string who = std::to_string(command.target) + " (" + (d ? d->name : "?") + ")";
     switch (command.code) {
     case COMMAND_START: return "start " + who;
@@ -82,7 +76,7 @@ void CheckCommands(FxProcessor& sequencer, std::vector<std::string>& faults) {
             if (command->code != COMMAND_START && command->code != COMMAND_END &&
                 command->code != COMMAND_SETPARAMETERS)
                 continue;
-            EffectDeclaration* d = FindDeclaration(sequencer, command->target);
+            EffectDeclaration* d = sequencer.FindDeclaration(command->target);
             if (!d) {
                 faults.push_back(Location(command->line) + "id " + std::to_string(command->target) +
                                  " is not declared");

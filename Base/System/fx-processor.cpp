@@ -371,12 +371,7 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
         FatalError("COMMAND_INIT noch nicht unterstützt!");
 
     case COMMAND_START: {
-        EffectDeclaration* found = nullptr;
-        for (EffectDeclaration* d = declarations.First(); d; d = declarations.Next())
-            if (d->id == command->target) {
-                found = d;
-                break;
-            }
+        EffectDeclaration* found = FindDeclaration(command->target);
         if (!found) {
             snprintf(message, sizeof message, "start of id %d skipped: no declaration", command->target);
             DebugMessage(message, scriptName, command->line);
@@ -454,6 +449,12 @@ int32_t FxProcessor::DeclarationCount() {
 EffectDeclaration* FxProcessor::DeclarationAt(int32_t index) {
     for (EffectDeclaration* d = declarations.First(); d; d = declarations.Next())
         if (index-- == 0) return d;
+    return nullptr;
+}
+
+EffectDeclaration* FxProcessor::FindDeclaration(int32_t id) {
+    for (EffectDeclaration* d = declarations.First(); d; d = declarations.Next())
+        if (d->id == id) return d;
     return nullptr;
 }
 

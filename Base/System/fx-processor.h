@@ -126,6 +126,7 @@ public:
     RegistryEntry* RegistryAt(int32_t index);  // in registration order
     int32_t DeclarationCount();
     EffectDeclaration* DeclarationAt(int32_t index);
+    EffectDeclaration* FindDeclaration(int32_t id);  // the first with this id; null if none
     int32_t EventCount();
     ScriptEvent* EventAt(int32_t index);
     ScriptEvent* CurrentEvent() { return current; }
