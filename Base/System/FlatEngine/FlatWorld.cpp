@@ -210,10 +210,8 @@ void FillObject(Object& object, const SceneObject& record, int32_t faceMode) {
         Face& face = object.faces[i];
         face.mode = faceMode;
         for (int k = 0; k < 3; k++) face.indices[k] = record.faces[i].index[k];
-        face.normal = UnitNormal(object.vertices[face.indices[0]].position,
-                                 object.vertices[face.indices[1]].position,
-                                 object.vertices[face.indices[2]].position);
     }
+    object.UpdateFaceNormals();
 
     object.AllocateKeys((int32_t)record.positionKeys.size(), (int32_t)record.rotationKeys.size());
     for (int32_t i = 0; i < object.positionKeyCount; i++) {
@@ -240,13 +238,17 @@ Object* FlatWorld::LoadScene(const char* name) {
         FatalError("%s: the scene's %d materials do not fit beside the %d already loaded (at most %d)",
                    name, (int)scene.materials.size(), (int)materials.count, (int)MaterialTable::kCapacity);
 
+    // The generators are checked before any object is made, so that a fatal
+    // error that unwinds (--check) leaves nothing half built behind.
     const int32_t count = (int32_t)scene.objects.size();
+    if (count > 0 && (objectGenerator < 0 || objectGenerator > 2)) FatalError("Generator-Type not recognized!");
+    for (const SceneObject& record : scene.objects)
+        if (!record.faces.empty() && (polyGenerator < 0 || polyGenerator > 2))
+            FatalError("PolyGenerator not recognized!");
     std::vector<Object*> made(count);
     for (int32_t i = 0; i < count; i++) {
         const SceneObject& record = scene.objects[i];
         made[i] = MakeObject(objectGenerator);
-        if (!record.faces.empty() && (polyGenerator < 0 || polyGenerator > 2))
-            FatalError("PolyGenerator not recognized!");
         FillObject(*made[i], record, polyGenerator);
         made[i]->Generate();
     }

@@ -54,6 +54,14 @@ void Object::AllocateMesh(int32_t vertices_, int32_t faces_) {
     for (int32_t i = 0; i < faces_; i++) faces[i].indices = indexBlock + 3 * i;
 }
 
+void Object::UpdateFaceNormals() {
+    for (int32_t i = 0; i < faceCount; i++) {
+        Face& f = faces[i];
+        f.normal = UnitNormal(vertices[f.indices[0]].position, vertices[f.indices[1]].position,
+                              vertices[f.indices[2]].position);
+    }
+}
+
 void Object::AllocateKeys(int32_t positionKeys_, int32_t rotationKeys_) {
     positionKeyCount = positionKeys_;
     rotationKeyCount = rotationKeys_;

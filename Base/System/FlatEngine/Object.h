@@ -81,6 +81,8 @@ public:
     void AllocateMesh(int32_t vertexCount, int32_t faceCount);
     // Allocates the key arrays and puts both cursors on their first key.
     void AllocateKeys(int32_t positionKeys, int32_t rotationKeys);
+    // Each face's normal from its three vertices as they stand (UnitNormal).
+    void UpdateFaceNormals();
 
     List<Object> children;  // owned
     float rotation[3] = {0, 0, 0};  // radians, about x, y, z (the 4x4 FromAngles order)

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Base/System/memory.h"
-
 namespace {
 const char* const kSource = "Base\\System\\FlatEngine\\GenObjecte\\WaterObject\\waterobject";
 
@@ -17,16 +15,16 @@ float WaterObject::Clock() { return waterClock; }
 WaterObject::~WaterObject() { Release(); }
 
 void WaterObject::Release() {
-    if (restVertices) gMemoryManager.Free(restVertices, kSource, __LINE__);
-    if (waves) gMemoryManager.Free(waves, kSource, __LINE__);
+    FreeObjectMemory(restVertices, kSource, __LINE__);
+    FreeObjectMemory(waves, kSource, __LINE__);
     restVertices = nullptr;
     waves = nullptr;
 }
 
 void WaterObject::Generate() {
     if (vertexCount <= 0) return;
-    restVertices = static_cast<Vertex*>(gMemoryManager.Alloc(vertexCount * (int32_t)sizeof(Vertex), kSource, __LINE__));
-    waves = static_cast<Wave*>(gMemoryManager.Alloc(vertexCount * (int32_t)sizeof(Wave), kSource, __LINE__));
+    restVertices = static_cast<Vertex*>(AllocObjectMemory((int64_t)vertexCount * sizeof(Vertex), kSource, __LINE__));
+    waves = static_cast<Wave*>(AllocObjectMemory((int64_t)vertexCount * sizeof(Wave), kSource, __LINE__));
     memcpy(restVertices, vertices, (size_t)vertexCount * sizeof(Vertex));
     for (int32_t i = 0; i < vertexCount; i++) {
         float x = vertices[i].position.x, y = vertices[i].position.y, z = vertices[i].position.z;
@@ -51,10 +49,6 @@ void WaterObject::Update() {
         float m = (float)(std::sin((double)(wave.phaseB * wave.phaseA) * 200.0 + waterClock) * 0.1);
         vertices[i].position = {rest.x + m * wave.x, rest.y + m * wave.y, rest.z + m * wave.z, 1.0f};
     }
-    for (int32_t i = 0; i < faceCount; i++) {
-        Face& f = faces[i];
-        f.normal = UnitNormal(vertices[f.indices[0]].position, vertices[f.indices[1]].position,
-                              vertices[f.indices[2]].position);
-    }
+    UpdateFaceNormals();
     waterClock += 0.041f;
 }
