@@ -23,6 +23,7 @@ void Run(benchmark::State& state, bool streamed) {
     int32_t outPitch = kWidth * kFactor * 4;
     // 16-byte aligned, as SDL's surfaces are.
     uint32_t* out = (uint32_t*)aligned_alloc(64, (size_t)outPitch * kHeight * kFactor);
+    std::vector<uint32_t> row((size_t)kWidth * kFactor);
     size_t outBytes = (size_t)outPitch * kHeight * kFactor;
     for (auto _ : state) {
         state.PauseTiming();
@@ -30,7 +31,7 @@ void Run(benchmark::State& state, bool streamed) {
         _mm_mfence();
         state.ResumeTiming();
         if (streamed)
-            ScaleUpWholeStreamed(frame.data(), kWidth * 4, kWidth, kHeight, out, outPitch, kFactor);
+            ScaleUpWholeStreamed(frame.data(), kWidth * 4, kWidth, kHeight, out, outPitch, kFactor, row.data());
         else
             ScaleUpWhole(frame.data(), kWidth * 4, kWidth, kHeight, out, outPitch, kFactor);
         benchmark::DoNotOptimize(out);

@@ -291,6 +291,7 @@ private:
         size_t rowBytes = (size_t)width * 4;
         if (out != shownOn || out->w != shownWidth || out->h != shownHeight) shownValid = false;
         if (shown.size() != rowBytes * height) shown.assign(rowBytes * height, 0);
+        scaledRow.resize((size_t)out->w);
         if (SDL_LockSurface(out) != 0) return;
         std::vector<SDL_Rect>& bands = changedBands;
         bands.clear();
@@ -310,7 +311,7 @@ private:
             }
             ScaleUpWholeStreamed((const uint32_t*)row, picture->pitch, width, y - first,
                                  (uint32_t*)((uint8_t*)out->pixels + (int64_t)first * factor * out->pitch),
-                                 out->pitch, factor);
+                                 out->pitch, factor, scaledRow.data());
             bands.push_back(SDL_Rect{0, first * factor, out->w, (y - first) * factor});
         }
         SDL_UnlockSurface(out);
@@ -360,6 +361,7 @@ private:
     // of shownWidth x shownHeight; only while shownValid.
     std::vector<uint8_t> shown;
     std::vector<SDL_Rect> changedBands;
+    std::vector<uint32_t> scaledRow;  // ScaleUpWholeStreamed's scratch row
     SDL_Surface* shownOn = nullptr;
     int32_t shownWidth = 0, shownHeight = 0;
     bool shownValid = false;

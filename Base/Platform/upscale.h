@@ -31,6 +31,8 @@ void ScaleUpWhole(const Pixel* source, int32_t sourcePitch, int32_t width, int32
 // stores that bypass the cache: a window surface is written once a frame and
 // not read back by us, so filling the cache with it only costs. Every pixel
 // comes out as ScaleUpWhole's. Rows whose start is not 16-byte aligned, or
-// machines without SSE2, take the plain path.
+// machines without SSE2, take the plain path. row: the caller's scratch of
+// width * factor pixels, where each output row is built before it is
+// streamed out.
 void ScaleUpWholeStreamed(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
-                          uint32_t* destination, int32_t destinationPitch, int32_t factor);
+                          uint32_t* destination, int32_t destinationPitch, int32_t factor, uint32_t* row);

@@ -38,8 +38,10 @@ void RunCase(const Case& c, bool streamed) {
                            marker);
     Pixel* destination = out.data() + c.destinationOffset;
     if constexpr (sizeof(Pixel) == 4) {
+        std::vector<uint32_t> row((size_t)c.width * c.factor);
         if (streamed)
-            ScaleUpWholeStreamed(source.data(), sourcePitch, c.width, c.height, destination, outPitch, c.factor);
+            ScaleUpWholeStreamed(source.data(), sourcePitch, c.width, c.height, destination, outPitch, c.factor,
+                                 row.data());
         else
             ScaleUpWhole(source.data(), sourcePitch, c.width, c.height, destination, outPitch, c.factor);
     } else {
