@@ -87,8 +87,8 @@ int32_t KeyCodeByName(const char* name) {
     if (strcasecmp(name, "space") == 0) return kKeySpace;
     if ((name[0] == 'f' || name[0] == 'F') && name[1]) {
         int64_t n;
-        // F1..F10 are 59..68; F11 and F12 come later in the set, 87 and 88.
-        if (name[1] != '0' && ParseInteger(name + 1, 1, 12, &n)) return n <= 10 ? kKeyF1 + (int32_t)n - 1 : 76 + (int32_t)n;
+        if (name[1] != '0' && ParseInteger(name + 1, 1, 12, &n))
+            return n <= 10 ? kKeyF1 + (int32_t)n - 1 : kKeyF11 + (int32_t)n - 11;
         return 0;
     }
     // Digits: 1..9 are scan codes 2..10, 0 is 11.

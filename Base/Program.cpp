@@ -37,7 +37,6 @@ namespace {
 const char kArchiveName[] = "velmorquenta.bigfile";
 const char kModuleName[] = "intro\\velmor.mod";
 const char kScriptName[] = "velmor.script";
-constexpr int32_t kKeyF12 = 88;
 
 // The --press schedule: each entry goes down in the first frame whose script
 // time reaches its time and up in the frame after.

@@ -16,6 +16,8 @@
 constexpr int32_t kKeyEscape = 1;
 constexpr int32_t kKeySpace = 57;
 constexpr int32_t kKeyF1 = 59;  // F1..F10 are 59..68
+constexpr int32_t kKeyF11 = 87;  // F11 and F12 come later in the set
+constexpr int32_t kKeyF12 = 88;
 constexpr int32_t kKeyCount = 255;  // codes 0..254 have a state; 255 is ignored
 
 // Effects that want keys embed a subclass and register it with AddListener.
