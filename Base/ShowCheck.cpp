@@ -30,6 +30,15 @@ void ThrowFault(const char* message) { throw CheckFault{message}; }
 // The script time frame k reads in a headless run (the virtual clock).
 double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
 
+// A command line's text past its first two words, the code and the target.
+const char* AfterCodeAndTarget(const char* text) {
+    for (int words = 0; words < 2; words++) {
+        while (*text == ' ') text++;
+        while (*text && *text != ' ') text++;
+    }
+    return text;
+}
+
 std::string Describe(FxProcessor& sequencer, const ScriptCommand& command) {
     EffectDeclaration* d = sequencer.FindDeclaration(command.target);
     std::string who = std::to_string(command.target) + " (" + (d ? d->name : "?") + ")";
@@ -37,12 +46,7 @@ std::string Describe(FxProcessor& sequencer, const ScriptCommand& command) {
     case COMMAND_START: return "start " + who;
     case COMMAND_END: return "end " + who;
     case COMMAND_SETPARAMETERS: {
-        // The text after the code and the target.
-        const char* rest = command.text;
-        for (int words = 0; words < 2; words++) {
-            while (*rest == ' ') rest++;
-            while (*rest && *rest != ' ') rest++;
-        }
+        const char* rest = AfterCodeAndTarget(command.text);
         while (*rest == ' ') rest++;
         return who + " gets " + rest;
     }
@@ -172,11 +176,7 @@ int64_t ShowFrameCount(FxProcessor& sequencer) {
 
 std::vector<std::string> ParameterNamesInCommand(const char* text) {
     std::vector<std::string> names;
-    const char* cursor = text;
-    for (int words = 0; words < 2; words++) {  // the code and the target
-        while (*cursor == ' ') cursor++;
-        while (*cursor && *cursor != ' ') cursor++;
-    }
+    const char* cursor = AfterCodeAndTarget(text);
     while (*cursor) {
         while (*cursor == ' ') cursor++;
         const char* word = cursor;
