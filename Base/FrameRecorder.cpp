@@ -31,7 +31,9 @@ FrameRecorder::FrameRecorder(const std::string& dir, int32_t width, int32_t heig
     }
 }
 
-FrameRecorder::~FrameRecorder() {
+FrameRecorder::~FrameRecorder() { WaitAll(); }
+
+void FrameRecorder::WaitAll() {
     for (int32_t slot = 0; slot < (int32_t)jobs.size(); slot++)
         while (gWorkerPool.IsBusy(slot)) std::this_thread::yield();
 }
@@ -68,7 +70,6 @@ void FrameRecorder::Add(const uint32_t* pixels, int32_t rowLength, int64_t index
 }
 
 void FrameRecorder::Finish() {
-    for (int32_t slot = 0; slot < (int32_t)jobs.size(); slot++)
-        while (gWorkerPool.IsBusy(slot)) std::this_thread::yield();
+    WaitAll();
     CheckFailure();
 }

@@ -32,6 +32,7 @@ private:
         FrameRecorder* owner = nullptr;
     };
     void CheckFailure();
+    void WaitAll();  // until no slot of ours is busy
 
     std::string dir;
     int32_t width, height;
