@@ -7,9 +7,7 @@ namespace {
 // The rise after the path, shared by every instance for the whole run.
 bool riseStarted = false;
 Point3 risePosition = {0, 0, 0};
-float riseSpeed = 0.01f;
-
-constexpr float kRiseTop = -140.0f;
+float riseSpeed = QorvLogo::kRiseStartSpeed;
 
 }  // namespace
 
@@ -69,11 +67,15 @@ void QorvLogo::Advance(double time) {
             riseStarted = true;
         }
         camera->SetPosition(risePosition.x, risePosition.y, risePosition.z);
-        riseSpeed += 0.05f;
-        risePosition.y -= riseSpeed;
-        if (risePosition.y < kRiseTop) risePosition.y = kRiseTop;
+        RiseStep(&risePosition.y, &riseSpeed);
     }
     FlatWorld::Advance(time);
+}
+
+void QorvLogo::RiseStep(float* y, float* speed) {
+    *speed += 0.05f;
+    *y -= *speed;
+    if (*y < kRiseTop) *y = kRiseTop;
 }
 
 void QorvLogo::SetParameters(const char* text) {

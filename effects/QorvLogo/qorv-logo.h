@@ -29,9 +29,16 @@ public:
     // logo against the flight.
     static void FillPaths(Spline3D& positions, Spline3D& rotations);
 
+    // The rise after the path, one step a frame: the speed grows by 0.05 and
+    // y falls by it, never past kRiseTop. The speed starts at kRiseStartSpeed.
+    static constexpr float kRiseTop = -140.0f, kRiseStartSpeed = 0.01f;
+    static void RiseStep(float* y, float* speed);
+
+    static constexpr float kDefaultTimeToDisplay = 26.0f;  // seconds
+
     Object* logo;          // the scene's last object; owned by the FlatWorld part
     Camera* camera;        // owned by the FlatWorld part's camera list
-    float timeToDisplay = 26.0f;
+    float timeToDisplay = kDefaultTimeToDisplay;
 
 private:
     Spline3D positionPath{14};

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr float kTimeToDisplay = 26.0f;  // QorvLogo's default
-constexpr float kRiseStop = -140.0f;
-
 // Camera rectangle (0, 0, 320, 240), fov 1.
 constexpr float kCentreX = 160.0f, kCentreY = 120.0f, kFocal = 240.0f;
 
@@ -62,28 +59,32 @@ std::vector<Vector4> DrawnVertices(const SceneFile& scene) {
     return out;
 }
 
+// The camera's 14-key paths, as QorvLogo flies them.
+struct QorvPaths {
+    Spline3D positions{14}, rotations{14};
+    QorvPaths() { QorvLogo::FillPaths(positions, rotations); }
+    CameraPose At(float t) {
+        Point3 p = positions.Evaluate(t), r = rotations.Evaluate(t);
+        return {{p.x, p.y, p.z}, {r.x, r.y, r.z}};
+    }
+};
+
 }  // namespace
 
-CameraPose QorvCameraAt(float t) {
-    Spline3D positions(14), rotations(14);
-    QorvLogo::FillPaths(positions, rotations);
-    Point3 p = positions.Evaluate(t), r = rotations.Evaluate(t);
-    return {{p.x, p.y, p.z}, {r.x, r.y, r.z}};
-}
+CameraPose QorvCameraAt(float t) { return QorvPaths().At(t); }
 
 std::vector<CameraPose> QorvCameraFrames() {
+    QorvPaths paths;
     std::vector<CameraPose> frames;
     int frame = 0;
-    for (; frame / (float)kFramesPerSecond <= kTimeToDisplay; frame++)
-        frames.push_back(QorvCameraAt(frame / (float)kFramesPerSecond));
-    CameraPose rise = QorvCameraAt(frame / (float)kFramesPerSecond);
-    float speed = 0.01f;
+    for (; frame / (float)kFramesPerSecond <= QorvLogo::kDefaultTimeToDisplay; frame++)
+        frames.push_back(paths.At(frame / (float)kFramesPerSecond));
+    CameraPose rise = paths.At(frame / (float)kFramesPerSecond);
+    float speed = QorvLogo::kRiseStartSpeed;
     for (;;) {
         frames.push_back(rise);
-        if (rise.position.y <= kRiseStop) break;
-        speed += 0.05f;
-        rise.position.y -= speed;
-        if (rise.position.y < kRiseStop) rise.position.y = kRiseStop;
+        if (rise.position.y <= QorvLogo::kRiseTop) break;
+        QorvLogo::RiseStep(&rise.position.y, &speed);
     }
     return frames;
 }
