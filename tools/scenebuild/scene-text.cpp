@@ -101,7 +101,7 @@ struct PendingObject {
 class Builder {
 public:
     bool Line(const std::vector<std::string>& words, int line, std::string& fault);
-    bool Finish(SceneFile& scene, std::string& fault);
+    bool Finish(SceneFile& scene, int& faultLine, std::string& fault);
 
 private:
     std::vector<PendingMaterial> materials;
@@ -467,13 +467,14 @@ void ToParentFrame(const SceneObject& object, std::vector<Vector3>& vertices) {
     }
 }
 
-bool Builder::Finish(SceneFile& scene, std::string& fault) {
+bool Builder::Finish(SceneFile& scene, int& faultLine, std::string& fault) {
     scene = SceneFile{};
     std::map<int32_t, int> materialIds, objectIds;
     for (const PendingMaterial& m : materials) {
         scene.materials.push_back(m.material);
         if (scene.materials.size() > (size_t)kSceneMaxMaterials) {
-            fault = Format("%d: more than %d materials", m.line, kSceneMaxMaterials);
+            faultLine = m.line;
+            fault = Format("more than %d materials", kSceneMaxMaterials);
             return false;
         }
         materialIds.emplace(m.material.id, m.line);
@@ -482,21 +483,26 @@ bool Builder::Finish(SceneFile& scene, std::string& fault) {
         std::string problem;
         if (!Resolve(o.materialRef, true, o.object.materialId, problem) ||
             !Resolve(o.parentRef, false, o.object.parentId, problem)) {
-            fault = Format("%d: %s", o.line, problem.c_str());
+            faultLine = o.line;
+            fault = problem;
             return false;
         }
         if (!materialIds.count(o.object.materialId)) {
-            fault = Format("%d: no material has the id %d", o.line, o.object.materialId);
+            faultLine = o.line;
+            fault = Format("no material has the id %d", o.object.materialId);
             return false;
         }
         auto [place, added] = objectIds.emplace(o.object.id, o.line);
         if (!added || o.object.id == kSceneNoParent) {
-            fault = Format("%d: the object id %d is %s", o.line, o.object.id,
-                           added ? "reserved for \"no parent\"" : Format("already used on line %d", place->second).c_str());
+            faultLine = o.line;
+            fault = Format("the object id %d is %s", o.object.id,
+                           added ? "reserved for \"no parent\""
+                                 : Format("already used on line %d", place->second).c_str());
             return false;
         }
         if (!CheckWinding(o.raw, 0, problem)) {
-            fault = Format("%d: object %s: %s", o.line, o.name.c_str(), problem.c_str());
+            faultLine = o.line;
+            fault = Format("object %s: %s", o.name.c_str(), problem.c_str());
             return false;
         }
         SceneObject& out = o.object;
@@ -517,13 +523,17 @@ bool Builder::Finish(SceneFile& scene, std::string& fault) {
     SceneFile back;
     std::string problem;
     if (!ParseScene(bytes.data(), bytes.size(), back, problem)) {
-        fault = "0: " + problem;
+        faultLine = 0;
+        fault = problem;
         return false;
     }
     return true;
 }
 
-bool BuildLines(const std::string& text, SceneFile& scene, std::string& fault) {
+}  // namespace
+
+bool BuildScene(const std::string& text, SceneFile& scene, int& faultLine, std::string& fault) {
+    faultLine = 0;
     Builder builder;
     size_t start = 0;
     int line = 0;
@@ -535,23 +545,13 @@ bool BuildLines(const std::string& text, SceneFile& scene, std::string& fault) {
         std::string problem;
         if (!SplitLine(text.substr(start, end - start), words, problem) ||
             (!words.empty() && !builder.Line(words, line, problem))) {
-            fault = Format("%d: %s", line, problem.c_str());
+            faultLine = line;
+            fault = problem;
             return false;
         }
         start = end + 1;
     }
-    return builder.Finish(scene, fault);
-}
-
-}  // namespace
-
-bool BuildScene(const std::string& text, SceneFile& scene, int& faultLine, std::string& fault) {
-    if (BuildLines(text, scene, fault)) return true;
-    // Faults come as "LINE: text".
-    char* end;
-    faultLine = (int)strtol(fault.c_str(), &end, 10);
-    fault.erase(0, end + 2 - fault.c_str());
-    return false;
+    return builder.Finish(scene, faultLine, fault);
 }
 
 std::string DumpScene(const SceneFile& scene) {
