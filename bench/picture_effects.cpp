@@ -22,22 +22,20 @@
 #include "effects/PlasmaExploder/plasma-exploder.h"
 #include "effects/Presents/presents.h"
 #include "effects/SinPlasma/sin-plasma.h"
+#include "tests/System/resources/file-images.h"
 
 namespace {
 
-// A 32-bit TGA (bottom row first) of a picture with short transparent gaps.
+// A 32-bit TGA of a picture with short transparent gaps.
 void WritePicture(const std::string& path, int32_t width, int32_t height) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < height; y++)
+        for (int32_t x = 0; x < width; x++)
+            pixels.push_back((x * 7 + y * 3) % 23 < 2 ? 0 : 0x00C08040u + (uint32_t)(x ^ y));
+    std::vector<unsigned char> bytes = TgaFile::TopDown(width, height, pixels).Bytes();
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return;
-    unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                (unsigned char)width, (unsigned char)(width >> 8),
-                                (unsigned char)height, (unsigned char)(height >> 8), 32, 8};
-    fwrite(header, 1, 18, f);
-    for (int32_t y = height - 1; y >= 0; y--)
-        for (int32_t x = 0; x < width; x++) {
-            uint32_t p = (x * 7 + y * 3) % 23 < 2 ? 0 : 0x00C08040u + (uint32_t)(x ^ y);
-            fwrite(&p, 4, 1, f);
-        }
+    fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
 }
 

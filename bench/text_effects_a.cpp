@@ -16,26 +16,17 @@
 #include "effects/ParticleStorm/particle-storm.h"
 #include "effects/ScreenWriter/screen-writer.h"
 #include "effects/ScreenWriter/typing-format.h"
+#include "tests/System/resources/file-images.h"
 
 namespace {
-
-void PutWord(std::vector<unsigned char>& out, int32_t value) {
-    for (int i = 0; i < 4; i++) out.push_back((unsigned char)((uint32_t)value >> (8 * i)));
-}
 
 // A ".dat" font in which the codes first..last are solid blocks of width x
 // height pixels (ink 0 = white) and all others are empty.
 std::vector<unsigned char> BlockFont(int32_t width, int32_t height, int32_t first, int32_t last) {
-    std::vector<unsigned char> out;
-    for (int32_t code = 21; code <= 127; code++) {
-        bool ink = code >= first && code <= last;
-        PutWord(out, ink ? width : 0);
-        PutWord(out, ink ? height : 0);
-        if (!ink) continue;
-        PutWord(out, 0);
-        out.insert(out.end(), (size_t)width * height, 0);
-    }
-    return out;
+    FontFile font;
+    for (int32_t code = first; code <= last; code++)
+        font[code] = {width, height, 0, std::vector<unsigned char>((size_t)width * height, 0)};
+    return font.Bytes();
 }
 
 void WriteFile(const char* name, const std::vector<unsigned char>& bytes) {

@@ -15,6 +15,7 @@
 #include "effects/Scroller/edge-scroller.h"
 #include "effects/Scroller/spline-scroller.h"
 #include "effects/Sprites/sprites.h"
+#include "tests/System/resources/file-images.h"
 
 namespace {
 
@@ -25,22 +26,17 @@ void WriteFile(const char* name, const std::vector<unsigned char>& bytes) {
     fclose(f);
 }
 
-void PutWord(std::vector<unsigned char>& out, uint32_t value, int bytes = 4) {
-    for (int i = 0; i < bytes; i++) out.push_back((value >> (8 * i)) & 0xFF);
-}
-
 // A ".dat" font of 12 x 16 glyphs with a soft edge for every printable code.
 std::vector<unsigned char> Font() {
-    std::vector<unsigned char> out;
+    FontFile font;
     for (int code = 21; code <= 127; code++) {
-        bool glyph = code > 32;
-        PutWord(out, glyph ? 12 : 0);
-        PutWord(out, 16);
-        if (!glyph) continue;
-        PutWord(out, 0);
-        for (int i = 0; i < 12 * 16; i++) out.push_back((i * 37 + code) % 3 == 0 ? 255 : (unsigned char)(i % 200));
+        font[code].height = 16;
+        if (code <= 32) continue;
+        font[code].width = 12;
+        for (int i = 0; i < 12 * 16; i++)
+            font[code].bytes.push_back((i * 37 + code) % 3 == 0 ? 255 : (unsigned char)(i % 200));
     }
-    return out;
+    return font.Bytes();
 }
 
 struct ScratchData {
@@ -53,13 +49,12 @@ struct ScratchData {
         WriteFile("gogofontbig.dat", Font());
         WriteFile("gogofont10.dat", Font());
         std::filesystem::create_directory("intro");
-        std::vector<unsigned char> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        PutWord(tga, 320, 2);
-        PutWord(tga, 240, 2);
-        tga.push_back(32);
-        tga.push_back(8);
-        for (int i = 0; i < 320 * 240; i++) PutWord(tga, 0xFF000000u | (uint32_t)(i * 2654435761u >> 8));
-        WriteFile("intro/ten2.tga", tga);
+        TgaFile tga;
+        tga.width = 320;
+        tga.height = 240;
+        tga.pixels.clear();
+        for (int i = 0; i < 320 * 240; i++) tga.pixels.push_back(0xFF000000u | (uint32_t)(i * 2654435761u >> 8));
+        WriteFile("intro/ten2.tga", tga.Bytes());
     }
     ~ScratchData() { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;

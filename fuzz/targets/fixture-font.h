@@ -6,16 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/System/resources/file-images.h"
+
 inline std::vector<uint8_t> FixtureFont() {
-    std::vector<uint8_t> bytes;
-    auto word = [&](int32_t v) {
-        for (int k = 0; k < 4; k++) bytes.push_back((uint8_t)(v >> (8 * k)));
-    };
-    for (int code = 21; code <= 127; code++) {
-        word(2);
-        word(3);
-        word(0);
-        bytes.insert(bytes.end(), 6, 0);
-    }
-    return bytes;
+    FontFile font;
+    for (FontFile::Entry& entry : font.entries) entry = {2, 3, 0, std::vector<unsigned char>(6, 0)};
+    return font.Bytes();
 }
