@@ -11,22 +11,3 @@ foreach(part ${generate_parts})
 endforeach()
 
 add_custom_target(show_data ALL DEPENDS ${LUMORA_GENERATED_DATA})
-
-# The tests that run the program on show data need it built first. The test
-# targets are made after this folder, so the dependencies are added once the
-# top directory has been read.
-function(lumora_add_show_test_dependencies)
-  if(TARGET test_tools_modgen)
-    add_dependencies(test_tools_modgen modgen show_data)
-  endif()
-  if(TARGET test_show)
-    add_dependencies(test_show show_data)
-  endif()
-  if(TARGET test_e2e)
-    add_dependencies(test_e2e lumora bigpack show_data)
-    if(TARGET show_archive)
-      add_dependencies(test_e2e show_archive)
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lumora_add_show_test_dependencies)

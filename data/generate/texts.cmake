@@ -11,11 +11,3 @@ add_custom_command(
     COMMENT "Writing the typing recording credits1.swf"
     VERBATIM)
 list(APPEND LUMORA_GENERATED_DATA ${LUMORA_TYPING})
-
-# The swfgen tests read the generated recording.
-function(lumora_add_typing_test_dependencies)
-  if(TARGET test_tools_swfgen)
-    add_dependencies(test_tools_swfgen show_data)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lumora_add_typing_test_dependencies)
