@@ -1,7 +1,7 @@
 // The song text that modgen reads: instruments (synthesis settings), tracks
 // (one bar of one channel), patterns (four bars of four channels) and the
-// order list. The format is described at the top of song.cpp and in the
-// README; data/sources/music/velmor.song is the show's song.
+// order list. The format is described at the top of song.cpp and in
+// docs/tools.md; data/sources/music/velmor.song is the show's song.
 #pragma once
 
 #include <stdexcept>

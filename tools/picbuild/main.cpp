@@ -2,7 +2,7 @@
 //
 //     picbuild <in.pic> <out.tga>
 //
-// The description language is explained in picbuild.h and the README.
+// The description language is explained in picbuild.h and docs/tools.md.
 // Exit codes: 0 done, 1 a bad description or an unwritable output, 2 usage.
 #include <cstdio>
 #include <cstring>
