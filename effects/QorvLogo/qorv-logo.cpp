@@ -7,30 +7,9 @@ namespace {
 // The rise after the path, shared by every instance for the whole run.
 bool riseStarted = false;
 Point3 risePosition = {0, 0, 0};
-float riseSpeed = QorvLogo::kRiseStartSpeed;
+float riseSpeed = kQorvRiseStartSpeed;
 
 }  // namespace
-
-void QorvLogo::FillPaths(Spline3D& positions, Spline3D& rotations) {
-    for (int32_t i = 0; i < 14; i++) {
-        Point3 position, rotation;
-        if (i == 0) {
-            position = {100, -10, -200};
-            rotation = {1.57075f, -0.5f, 0};
-        } else if (i <= 4) {
-            position = {100, -11, -200};
-            rotation = {1.57075f, -0.5f, 0};
-        } else if (i <= 12) {
-            position = {150, -50, 0};
-            rotation = {1.57075f, -0.6f, 0};
-        } else {
-            position = {190, -50, -80};
-            rotation = {3.1415925f, -0.1f, -0.2f};
-        }
-        positions.Keys()[i] = {position, {0, 0, 0}};
-        rotations.Keys()[i] = {rotation, {0, 0, 0}};
-    }
-}
 
 QorvLogo::QorvLogo(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : FlatWorld(left, top, right, bottom) {
@@ -52,7 +31,7 @@ QorvLogo::QorvLogo(int32_t left, int32_t top, int32_t right, int32_t bottom)
     light->SetPosition(0, 0, 1000, 8000);
     light->SetColour(1.5f, 1.5f, 1.5f);
 
-    FillPaths(positionPath, rotationPath);
+    FillQorvPaths(positionPath, rotationPath);
 }
 
 void QorvLogo::Advance(double time) {
@@ -67,15 +46,9 @@ void QorvLogo::Advance(double time) {
             riseStarted = true;
         }
         camera->SetPosition(risePosition.x, risePosition.y, risePosition.z);
-        RiseStep(&risePosition.y, &riseSpeed);
+        QorvRiseStep(&risePosition.y, &riseSpeed);
     }
     FlatWorld::Advance(time);
-}
-
-void QorvLogo::RiseStep(float* y, float* speed) {
-    *speed += 0.05f;
-    *y -= *speed;
-    if (*y < kRiseTop) *y = kRiseTop;
 }
 
 void QorvLogo::SetParameters(const char* text) {

@@ -6,7 +6,7 @@
 
 #include "Base/System/spline.h"
 #include "Base/System/timer.h"
-#include "effects/QorvLogo/qorv-logo.h"
+#include "effects/QorvLogo/qorv-camera-path.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ std::vector<Vector4> DrawnVertices(const SceneFile& scene) {
 
 // The camera's 14-key paths, as QorvLogo flies them.
 struct QorvPaths {
-    Spline3D positions{14}, rotations{14};
-    QorvPaths() { QorvLogo::FillPaths(positions, rotations); }
+    Spline3D positions{kQorvPathKeys}, rotations{kQorvPathKeys};
+    QorvPaths() { FillQorvPaths(positions, rotations); }
     CameraPose At(float t) {
         Point3 p = positions.Evaluate(t), r = rotations.Evaluate(t);
         return {{p.x, p.y, p.z}, {r.x, r.y, r.z}};
@@ -77,14 +77,14 @@ std::vector<CameraPose> QorvCameraFrames() {
     QorvPaths paths;
     std::vector<CameraPose> frames;
     int frame = 0;
-    for (; frame / (float)kFramesPerSecond <= QorvLogo::kDefaultTimeToDisplay; frame++)
+    for (; frame / (float)kFramesPerSecond <= kQorvDefaultTimeToDisplay; frame++)
         frames.push_back(paths.At(frame / (float)kFramesPerSecond));
     CameraPose rise = paths.At(frame / (float)kFramesPerSecond);
-    float speed = QorvLogo::kRiseStartSpeed;
+    float speed = kQorvRiseStartSpeed;
     for (;;) {
         frames.push_back(rise);
-        if (rise.position.y <= QorvLogo::kRiseTop) break;
-        QorvLogo::RiseStep(&rise.position.y, &speed);
+        if (rise.position.y <= kQorvRiseTop) break;
+        QorvRiseStep(&rise.position.y, &speed);
     }
     return frames;
 }

@@ -1,7 +1,7 @@
 // Checks a scene against QorvLogo's camera flight: its fourteen path keys
-// (QorvLogo::FillPaths: Hermite splines with zero tangents, key i at i s),
-// the rest from 13 s until 26 s, and the rise afterwards (the camera's y falls
-// from -50 to -140, its angles stay). Every vertex of every drawn object is
+// (effects/QorvLogo/qorv-camera-path.h: Hermite splines with zero tangents,
+// key i at i s), the rest from 13 s until 26 s, and the rise afterwards (the
+// camera's y falls from -50 to -140, its angles stay). Every vertex of every drawn object is
 // carried through the engine's own steps (the loader's move into the object's
 // frame, the matrix stack, the view matrix) for every frame at 70 per second.
 #pragma once
