@@ -1,4 +1,5 @@
-// The song text, line by line ('#' starts a comment, CR LF or LF):
+// The song text, line by line (CR LF or LF), in the words of the data tools'
+// text formats (tools/common/text-words.h: "//" starts a comment):
 //
 //   title TEXT                 module title, at most 20 characters
 //   speed N                    ticks per row, 1..31
@@ -30,6 +31,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+
+#include "tools/common/text-words.h"
 
 namespace {
 
@@ -87,18 +90,22 @@ public:
     explicit Parser(const std::string& fileName) : fileName(fileName) {}
 
     Song Parse(const std::string& text) {
-        std::istringstream in(text);
+        TextLines lines(text);
         std::string raw;
-        while (std::getline(in, raw)) {
-            line++;
-            std::vector<std::string> words = Split(raw);
+        std::vector<TextWord> textWords;
+        std::vector<std::string> words;
+        while (lines.Next(raw)) {
+            line = lines.Number();
+            if (!SplitWords(raw, textWords)) Fail("a text in quotes is not closed");
+            words.clear();
+            for (const TextWord& w : textWords) words.push_back(w.text);
             if (words.empty()) continue;
             if (pendingChannel < kChannels) {
                 PatternLine(words);
                 continue;
             }
             const std::string& word = words[0];
-            if (word == "title") Title(raw);
+            if (word == "title") Title(raw, textWords);
             else if (word == "speed") song.speed = Integer(words, 1, 31);
             else if (word == "bpm") song.bpm = Integer(words, 32, 255);
             else if (word == "channels") Channels(words);
@@ -142,19 +149,6 @@ private:
         throw SongError(fileName + ":" + std::to_string(line) + ": " + message);
     }
 
-    static std::vector<std::string> Split(std::string raw) {
-        size_t hash = raw.find('#');
-        // '#' also marks sharps ("C#2"): a comment starts only at a word.
-        while (hash != std::string::npos && hash > 0 && !isspace((unsigned char)raw[hash - 1]))
-            hash = raw.find('#', hash + 1);
-        if (hash != std::string::npos) raw.erase(hash);
-        std::vector<std::string> words;
-        std::istringstream in(raw);
-        std::string word;
-        while (in >> word) words.push_back(word);
-        return words;
-    }
-
     int Integer(const std::vector<std::string>& words, int low, int high) {
         if (words.size() != 2) Fail("\"" + words[0] + "\" takes one number");
         char* end = nullptr;
@@ -165,13 +159,10 @@ private:
         return (int)value;
     }
 
-    void Title(const std::string& raw) {
-        size_t start = raw.find("title") + 5;
-        std::string title = raw.substr(start);
-        size_t hash = title.find(" #");
-        if (hash != std::string::npos) title.erase(hash);
-        while (!title.empty() && isspace((unsigned char)title.front())) title.erase(0, 1);
-        while (!title.empty() && isspace((unsigned char)title.back())) title.pop_back();
+    // The title is the rest of the line as written, blanks inside included.
+    void Title(const std::string& raw, const std::vector<TextWord>& words) {
+        std::string title;
+        if (words.size() > 1) title = raw.substr(words[1].start, words.back().end - words[1].start);
         if (title.size() > 20) Fail("the title is longer than 20 characters");
         song.title = title;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tools/common/text-words.h"
 #include "tools/picbuild/canvas.h"
 #include "tools/picbuild/shapes.h"
 
@@ -16,51 +17,14 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr float kPi = 3.14159265358979f;
 
-struct Word {
-    std::string text;
-    bool quoted = false;
-};
-
-// Splits a line into words; false with the reason for an unclosed quote.
-bool SplitLine(const std::string& line, std::vector<Word>* words, std::string* error) {
-    size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            i++;
-        } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
-            break;
-        } else if (c == '"') {
-            Word word;
-            word.quoted = true;
-            i++;
-            while (i < line.size() && line[i] != '"') {
-                if (line[i] == '\\' && i + 1 < line.size()) i++;
-                word.text += line[i++];
-            }
-            if (i >= line.size()) {
-                *error = "a text in quotes is not closed";
-                return false;
-            }
-            i++;
-            words->push_back(word);
-        } else {
-            Word word;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.text += line[i++];
-            words->push_back(word);
-        }
-    }
-    return true;
-}
-
 // The words of one command, read from the front; each reader sets the
 // error and returns false when the word is missing or wrong.
 class Reader {
 public:
-    Reader(const std::vector<Word>& words, std::string* error) : words(words), error(error) {}
+    Reader(const std::vector<TextWord>& words, std::string* error) : words(words), error(error) {}
 
     bool AtEnd() const { return next >= words.size(); }
-    const Word& Peek() const { return words[next]; }
+    const TextWord& Peek() const { return words[next]; }
     bool PeekIsNumber() const {
         if (AtEnd() || Peek().quoted) return false;
         char* end;
@@ -76,7 +40,7 @@ public:
     }
     bool Number(const char* what, float* out) {
         if (AtEnd()) return Fail(std::string("missing ") + what);
-        const Word& word = words[next];
+        const TextWord& word = words[next];
         char* end;
         double v = strtod(word.text.c_str(), &end);
         if (word.quoted || word.text.empty() || *end != 0 || !std::isfinite(v) || std::fabs(v) > 1e6)
@@ -117,7 +81,7 @@ public:
     }
 
 private:
-    static bool IsColour(const Word& word) {
+    static bool IsColour(const TextWord& word) {
         const std::string& t = word.text;
         if (word.quoted || t.size() != 7 || t[0] != '#') return false;
         for (size_t i = 1; i < 7; i++)
@@ -125,7 +89,7 @@ private:
         return true;
     }
 
-    const std::vector<Word>& words;
+    const std::vector<TextWord>& words;
     std::string* error;
     size_t next = 0;
 };
@@ -254,12 +218,12 @@ struct Builder {
     std::map<std::string, std::unique_ptr<TextFont>> fonts;
     Frame rotation;  // angle and pivot for the vector shapes
 
-    bool Command(const std::vector<Word>& words, std::string* error);
+    bool Command(const std::vector<TextWord>& words, std::string* error);
     bool DrawShape(const std::string& command, Reader& in);
     bool DrawText(Reader& in);
 };
 
-bool Builder::Command(const std::vector<Word>& words, std::string* error) {
+bool Builder::Command(const std::vector<TextWord>& words, std::string* error) {
     Reader in(words, error);
     std::string command;
     in.Text("command", &command);
@@ -381,19 +345,18 @@ bool BuildPicture(const std::string& text, const std::string& name, const std::s
                   Picture* out, std::string* error) {
     Builder builder;
     builder.folder = folder;
-    std::istringstream lines(text);
+    TextLines lines(text);
     std::string line;
-    int lineNumber = 0;
+    std::vector<TextWord> words;
     std::string reason;
-    while (std::getline(lines, line)) {
-        lineNumber++;
-        std::vector<Word> words;
-        bool ok = SplitLine(line, &words, &reason);
+    while (lines.Next(line)) {
+        bool ok = SplitWords(line, words);
+        if (!ok) reason = "a text in quotes is not closed";
         if (ok && words.empty()) continue;
         if (ok && words[0].quoted) ok = (reason = "a line starts with a command, not a quoted text", false);
         if (ok) ok = builder.Command(words, &reason);
         if (!ok) {
-            *error = name + ":" + std::to_string(lineNumber) + ": " + reason;
+            *error = name + ":" + std::to_string(lines.Number()) + ": " + reason;
             return false;
         }
     }

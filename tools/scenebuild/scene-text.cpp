@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "tools/common/text-words.h"
 #include "tools/scenebuild/block-font.h"
 #include "tools/scenebuild/solids.h"
 
@@ -21,32 +22,15 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-// One line's words; a word in double quotes keeps its spaces.
+// One line's words in the builder's form: a word written in double quotes
+// keeps them, which is how the text shape knows its word.
 bool SplitLine(const std::string& line, std::vector<std::string>& words, std::string& fault) {
+    std::vector<TextWord> textWords;
+    bool closed = SplitWords(line, textWords);
     words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            i++;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) {
-                fault = "a quoted word has no end";
-                return false;
-            }
-            words.push_back(line.substr(i, end + 1 - i));  // keeps the quotes
-            i = end + 1;
-        } else {
-            size_t end = line.find_first_of(" \t\r#", i);
-            if (end == std::string::npos) end = line.size();
-            words.push_back(line.substr(i, end - i));
-            i = end;
-        }
-    }
-    return true;
+    for (const TextWord& w : textWords) words.push_back(w.quoted ? '"' + w.text + '"' : w.text);
+    if (!closed) fault = "a quoted word has no end";
+    return closed;
 }
 
 bool IsName(const std::string& word) {
@@ -535,27 +519,22 @@ bool Builder::Finish(SceneFile& scene, int& faultLine, std::string& fault) {
 bool BuildScene(const std::string& text, SceneFile& scene, int& faultLine, std::string& fault) {
     faultLine = 0;
     Builder builder;
-    size_t start = 0;
-    int line = 0;
+    TextLines lines(text);
+    std::string line;
     std::vector<std::string> words;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        line++;
+    while (lines.Next(line)) {
         std::string problem;
-        if (!SplitLine(text.substr(start, end - start), words, problem) ||
-            (!words.empty() && !builder.Line(words, line, problem))) {
-            faultLine = line;
+        if (!SplitLine(line, words, problem) || (!words.empty() && !builder.Line(words, lines.Number(), problem))) {
+            faultLine = lines.Number();
             fault = problem;
             return false;
         }
-        start = end + 1;
     }
     return builder.Finish(scene, faultLine, fault);
 }
 
 std::string DumpScene(const SceneFile& scene) {
-    std::string out = "# written by scenebuild --dump: raw ids, vertices as stored\n";
+    std::string out = "// written by scenebuild --dump: raw ids, vertices as stored\n";
     for (size_t i = 0; i < scene.materials.size(); i++) {
         const SceneMaterial& m = scene.materials[i];
         out += Format("\nmaterial material_%zu id %d\n", i, m.id);

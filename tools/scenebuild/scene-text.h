@@ -1,7 +1,8 @@
 // The scene builder's description language and its reverse, the dump.
 //
-// A description is plain text, one statement a line; '#' starts a comment
-// (outside quotes). Numbers are decimal; angles in radians; times in seconds.
+// A description is plain text, one statement a line, in the words of the
+// data tools' text formats (tools/common/text-words.h: "//" starts a
+// comment). Numbers are decimal; angles in radians; times in seconds.
 //
 //   material NAME [id N]            starts a material (ids count from 0 unless given)
 //     ambient R G B | diffuse R G B | specular R G B

@@ -284,7 +284,7 @@ TEST(SceneDescription, LimitsOfTheTableAndTheStack) {
 }
 
 TEST(SceneDescription, CarriageReturnsAndCommentsAreIgnored) {
-    SceneFile scene = Build("# a comment\r\nmaterial m # trailing\r\n\r\nobject a material m\r\n box 0 0 0 1 1 1\r\n");
+    SceneFile scene = Build("// a comment\r\nmaterial m // trailing\r\n\r\nobject a material m\r\n box 0 0 0 1 1 1\r\n");
     EXPECT_EQ(scene.objects.size(), 1u);
 }
 
