@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "Base/System/memory.h"
 #include "Base/System/params.h"
-#include "effects/ParticleStorm/storm-colours.h"
 
 namespace {
 
@@ -45,12 +43,11 @@ constexpr double kFarOff = 1024.0;
 
 Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
-    for (auto& generation : points)
-        for (Point& p : generation) p = {160, 120, 0};
-    colours = MakeStormColourTable(kGenerations);
+    for (int32_t g = 0; g < kGenerations; g++)
+        for (int32_t i = 0; i < kPoints; i++) points[g][i] = {160, 120, 0};
 }
 
-Dots2::~Dots2() { MEM_FREE(colours); }
+Dots2::~Dots2() {}
 
 void Dots2::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &state); }
 
@@ -58,11 +55,7 @@ void Dots2::Advance(double time) {
     if (gStartTime == 0) gStartTime = time;
     double a = 2 * (time - gStartTime);
 
-    for (int32_t g = kGenerations - 1; g > 0; g--)
-        for (int32_t i = 0; i < kPoints; i++) {
-            points[g][i].x = points[g - 1][i].x;
-            points[g][i].y = points[g - 1][i].y;
-        }
+    points.Shift();
 
     gSpread += 0.0001;
     Point* current = points[0];
@@ -86,7 +79,7 @@ void Dots2::Advance(double time) {
 void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
     const Ring& ring = TheRing();
     for (int32_t g = 0; g < kGenerations; g++) {
-        const uint32_t colour = colours[g];
+        const uint32_t colour = points.Colour(g);
         for (int32_t i = 0; i < kPoints; i++) {
             const double x = points[g][i].x;
             const double y = points[g][i].y;

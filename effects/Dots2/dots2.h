@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Base/System/effect.h"
+#include "effects/common/dot-trail.h"
 
 class Dots2 : public Effect {
 public:
@@ -31,18 +32,16 @@ public:
     static constexpr const char* kParameterNames[] = {"blend"};
 
     static constexpr int32_t kPoints = 100;
-    static constexpr int32_t kGenerations = 7;  // generation 0 and six of trail
+    static constexpr int32_t kGenerations = DotTrail<kPoints>::kGenerations;  // generation 0 and six of trail
 
-    struct Point {
-        float x, y;  // offset from the screen centre, pixels
-        float vy;    // fly-apart speed, pixels per frame (generation 0 only)
-    };
+    // x, y: offset from the screen centre, pixels; vy: fly-apart speed,
+    // pixels per frame (generation 0 only).
+    using Point = TrailDot;
     const Point& At(int32_t generation, int32_t index) const { return points[generation][index]; }
-    const uint32_t* Colours() const { return colours; }
+    const uint32_t* Colours() const { return points.Colours(); }
 
 private:
     // points[g] holds the positions of g calls of Advance ago.
-    Point points[kGenerations][kPoints];
-    uint32_t* colours;  // one per generation; memory manager
+    DotTrail<kPoints> points;
     int32_t state = 0;  // "blend"
 };

@@ -6,7 +6,7 @@
 // start point, wherever the picture was.
 #pragma once
 
-#include "effects/MusikerListLogo/sliding-picture.h"
+#include "effects/common/sliding-picture.h"
 
 class Gfx1 : public SlidingPicture {
 public:

@@ -4,7 +4,7 @@
 // Other flag values stay in the flag and do nothing.
 #pragma once
 
-#include "effects/MusikerListLogo/sliding-picture.h"
+#include "effects/common/sliding-picture.h"
 
 class Gfx2 : public SlidingPicture {
 public:

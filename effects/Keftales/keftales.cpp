@@ -4,7 +4,7 @@
 
 #include "Base/System/memory.h"
 #include "Base/System/params.h"
-#include "effects/ParticleStorm/storm-colours.h"
+#include "effects/common/storm-colours.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;  // all bits, top byte included
 }  // namespace
 
 Keftales::Keftales(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : Effect(left, top, right, bottom) {
+    : Effect(left, top, right, bottom), listener([] { gFlag = 0; }) {
     gKeyboard.AddListener(&listener);
     tile = static_cast<uint32_t*>(MEM_ALLOC(kTileWidth * kTileHeight * sizeof(uint32_t)));
     colours = MakeStormColourTable(256);
@@ -34,11 +34,6 @@ Keftales::~Keftales() {
 }
 
 int32_t Keftales::Flag() { return gFlag; }
-
-bool Keftales::SpaceListener::OnKey(int32_t code, int32_t pressed, float) {
-    if (code == kKeySpace && pressed == 1) gFlag = 0;
-    return true;
-}
 
 void Keftales::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &gFlag); }
 

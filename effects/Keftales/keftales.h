@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "Base/System/effect.h"
-#include "Base/System/input.h"
+#include "effects/common/space-key.h"
 
 class Keftales : public Effect {
 public:
@@ -42,16 +42,9 @@ public:
     static int32_t Flag();
 
 private:
-    // Space (code 57) going down asks for the release; every key goes on to
-    // the next listener.
-    class SpaceListener : public KeyListener {
-    public:
-        bool OnKey(int32_t code, int32_t pressed, float value) override;
-    };
-
     void DrawTile();
 
-    SpaceListener listener;
+    SpaceKeyListener listener;  // space going down asks for the release
     float zoom = 0;  // s
     float centreX = 0, centreY = 0;        // x0, y0
     float extentW = 320.0f, extentH = 240.0f;  // W, H

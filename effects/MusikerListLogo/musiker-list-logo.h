@@ -5,7 +5,7 @@
 // flag again restarts the way out.
 #pragma once
 
-#include "effects/MusikerListLogo/sliding-picture.h"
+#include "effects/common/sliding-picture.h"
 
 class MusikerListLogo : public SlidingPicture {
 public:

@@ -8,7 +8,7 @@
 #include "Base/System/font.h"
 #include "Base/System/memory.h"
 #include "Base/System/random.h"
-#include "effects/ParticleStorm/storm-colours.h"
+#include "effects/common/storm-colours.h"
 
 namespace {
 
@@ -36,9 +36,6 @@ ParticleStorm::ParticleStorm(int32_t left, int32_t top, int32_t right, int32_t b
         flow[k].vy = (float)(Rand() * 10) / 32768.0f - 5.0f;
         flow[k].vx = (float)(Rand() * 10) / 32768.0f - 5.0f;
     }
-
-    particles = new Particle[kParticleCount];
-    for (int32_t k = 0; k < kParticleCount; k++) particles[k] = {0, 0, 0, 0, 0, 0};
 
     // At most kFontReadLimit bytes of the font are read; a longer font file is
     // cut there, which the font reports as a fault naming the file.
@@ -74,7 +71,6 @@ ParticleStorm::ParticleStorm(int32_t left, int32_t top, int32_t right, int32_t b
 
 ParticleStorm::~ParticleStorm() {
     delete[] flow;
-    delete[] particles;
     MEM_FREE(text);
     MEM_FREE(lineImage);
     delete font;
@@ -188,7 +184,7 @@ void ParticleStorm::Burst() {
 void ParticleStorm::MoveParticles() {
     const int32_t stride = flowRows;
     const int32_t count = flowColumns * flowRows;
-    for (Particle* p = particles; p < particles + kParticleCount; p++) {
+    for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;
         p->life--;
         if (p->life < 0) {
@@ -245,7 +241,7 @@ void ParticleStorm::StirField() {
 // Draw
 
 void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
-    for (Particle* p = particles; p < particles + kParticleCount; p++) {
+    for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;
         int32_t x = (int32_t)lrintf(p->x);
         int32_t y = (int32_t)lrintf(p->y);

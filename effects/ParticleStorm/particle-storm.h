@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "Base/System/effect.h"
+#include "effects/common/particle-pool.h"
 
 class BitmapFont;
 
@@ -36,18 +37,13 @@ public:
     static constexpr int32_t kLineImageWidth = 320;
     static constexpr int32_t kLineImageSpareRows = 88;
 
-    struct Particle {
-        float x, y;    // frame-buffer pixels
-        float vx, vy;  // pixels per frame
-        uint8_t active;
-        int32_t life;  // frames left, also the colour table index
-    };
+    using Particle = ::Particle;  // life is also the colour table index; colour unused
     struct FlowVector {
         float vx, vy;
     };
 
     // For tests and diagnostics.
-    const Particle* Particles() const { return particles; }
+    const Particle* Particles() const { return particles.Data(); }
     int32_t LinesLeft() const { return linesLeft; }
     const char* CurrentLine() const { return cursor; }
     float TextOffsetX() const { return textOffsetX; }
@@ -66,7 +62,7 @@ private:
     // count, not the column count (the array is flowColumns * flowRows long).
     FlowVector* flow;
     int32_t flowColumns, flowRows;
-    Particle* particles;
+    ParticlePool particles{kParticleCount};
 
     int32_t linesLeft;     // times the cursor may still move on
     char* text;            // two zero bytes, the file, kSpareTextBytes zeros (memory manager)

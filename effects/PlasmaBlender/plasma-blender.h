@@ -9,22 +9,7 @@
 
 #include "Base/System/ResourceLoader/tgaloader.h"
 #include "Base/System/effect.h"
-
-// The level at script time `time`: (time - start) * factor rounded to the
-// nearest integer; a result above 255 read as unsigned (so also a negative
-// one, a NaN or one past the 32-bit range) gives 255. The start time is shared
-// by every instance of one effect: 0 means unset, and the first call that
-// finds it 0 sets it to `time`.
-int32_t RisingLevel(double* startTime, double time, float factor);
-
-// The logo's rows and columns (logo coordinates, end exclusive) that lie on
-// the 320 x 240 screen when its top-left pixel is at (x, y). Empty ranges when
-// nothing does.
-struct LogoClip {
-    int32_t firstRow, endRow;
-    int32_t firstColumn, endColumn;
-};
-LogoClip ClipLogo(int32_t x, int32_t y, int32_t width, int32_t height);
+#include "effects/common/rising-logo.h"
 
 class PlasmaBlender : public Effect {
 public:
@@ -43,8 +28,6 @@ public:
     // 255 after 10.2 s). Missing names keep their values.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Logoposx", "Logoposy", "MulFactor"};
-
-    static constexpr const char* kLogoName = "intro\\velmorlow.tga";
 
     int32_t CurrentLevel() const { return level; }
 

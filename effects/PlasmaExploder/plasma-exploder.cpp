@@ -6,7 +6,7 @@
 #include "Base/System/params.h"
 #include "Base/System/resource.h"
 #include "Base/System/rounding.h"
-#include "effects/PlasmaBlender/plasma-blender.h"
+#include "effects/common/rising-logo.h"
 
 namespace {
 // Set by the first PlasmaExploder advanced in the run, never reset.
@@ -18,19 +18,16 @@ constexpr double kGravity = 0.1;  // pixels per frame per frame
 
 PlasmaExploder::PlasmaExploder(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
-    logoId = gResourceManager.Request("TGA", PlasmaBlender::kLogoName, 1);
+    logoId = gResourceManager.Request("TGA", kRisingLogoName, 1);
     logo = static_cast<TgaImageRecord*>(gResourceManager.Get(logoId));
     int64_t count = (int64_t)logo->width * logo->height;
     logoCopy = static_cast<uint32_t*>(MEM_ALLOC(count * 4));
     memcpy(logoCopy, logo->pixels, count * 4);
-    pool = static_cast<Particle*>(MEM_ALLOC(kPoolSize * sizeof(Particle)));
-    memset(pool, 0, kPoolSize * sizeof(Particle));
 }
 
 PlasmaExploder::~PlasmaExploder() {
     gResourceManager.Release(logoId);
     MEM_FREE(logoCopy);
-    MEM_FREE(pool);
 }
 
 void PlasmaExploder::SetParameters(const char* text) {

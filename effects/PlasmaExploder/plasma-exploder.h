@@ -10,6 +10,7 @@
 #include "Base/System/ResourceLoader/tgaloader.h"
 #include "Base/System/effect.h"
 #include "Base/System/random.h"
+#include "effects/common/particle-pool.h"
 
 class PlasmaExploder : public Effect {
 public:
@@ -33,13 +34,7 @@ public:
     static constexpr int32_t kPoolSize = 10000;  // the last slot is never used
     static constexpr int32_t kLife = 100;        // frames a particle lives
 
-    struct Particle {
-        float x, y;    // screen position
-        float vx, vy;  // pixels per frame
-        uint8_t active;
-        int32_t life;  // frames left
-        uint32_t colour;
-    };
+    using Particle = ::Particle;  // colour: the logo pixel it came from
 
     // For tests.
     int32_t CurrentLevel() const { return level; }
@@ -58,6 +53,6 @@ private:
     int32_t logoX = 0;
     int32_t logoY = 0;
     float factor = 10.0f;
-    Particle* pool;        // kPoolSize, owned
+    ParticlePool pool{kPoolSize};
     RandomState random{0};  // the effect's own generator, seed 0
 };

@@ -20,7 +20,9 @@ bool gWriterActive = false;
 }  // namespace
 
 ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : Effect(left, top, right, bottom) {
+    : Effect(left, top, right, bottom), listener([this] {
+          if (gWriterActive && gFxProcessor.IsRunning(this)) gFxProcessor.TriggerNextEvent();
+      }) {
     recording = ReadWholeFile(kRecordingName, &recordingSize);
 
     font = LoadBitmapFont(kFontName, 1.0f, 1.0f, 1.0f);
@@ -29,7 +31,6 @@ ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bot
     memset(text, 0, kTextSize);
 
     startSeconds = timer.ReadSeconds();
-    listener.writer = this;
     gKeyboard.AddListener(&listener);
 }
 
@@ -40,12 +41,6 @@ ScreenWriter::~ScreenWriter() {
 }
 
 bool ScreenWriter::WriterActive() { return gWriterActive; }
-
-bool ScreenWriter::SpaceListener::OnKey(int32_t code, int32_t pressed, float) {
-    if (gWriterActive && pressed == 1 && code == kKeySpace && gFxProcessor.IsRunning(writer))
-        gFxProcessor.TriggerNextEvent();
-    return true;
-}
 
 void ScreenWriter::Append(uint8_t code) {
     if (writePosition >= kTextSize - 1) return;  // full: 9,999 characters

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "Base/System/effect.h"
-#include "Base/System/input.h"
 #include "Base/System/timer.h"
+#include "effects/common/space-key.h"
 
 class BitmapFont;
 
@@ -36,19 +36,12 @@ public:
     static bool WriterActive();
 
 private:
-    // Space (code 57) going down, once any writer has run, triggers the
-    // script's next event while this writer is running (the sequencer keeps
-    // ended effects, and their listeners, to the end of the run); every key
-    // goes on to the next listener.
-    class SpaceListener : public KeyListener {
-    public:
-        bool OnKey(int32_t code, int32_t pressed, float value) override;
-        ScreenWriter* writer = nullptr;
-    };
-
     void Append(uint8_t code);
 
-    SpaceListener listener;
+    // Space going down, once any writer has run, triggers the script's next
+    // event while this writer is running (the sequencer keeps ended effects,
+    // and their listeners, to the end of the run).
+    SpaceKeyListener listener;
     unsigned char* recording;   // the whole file (memory manager)
     int32_t recordingSize;      // bytes
     int32_t readPosition = 0;   // byte offset of the next record

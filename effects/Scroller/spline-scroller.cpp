@@ -20,13 +20,8 @@ constexpr uint32_t kWiped = 0x00FF0000;  // anything but the lit value: never dr
 double SplineScroller::Countdown() { return sCountdown; }
 int32_t SplineScroller::WipeWidth() { return sWipeWidth; }
 
-bool SplineScroller::SpaceListener::OnKey(int32_t code, int32_t pressed, float) {
-    if (pressed == 1 && code == kKeySpace) sCountdown = 0.0;
-    return true;
-}
-
 SplineScroller::SplineScroller(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : Effect(left, top, right, bottom) {
+    : Effect(left, top, right, bottom), listener([] { sCountdown = 0.0; }) {
     gKeyboard.AddListener(&listener);
     text = new ScrollText(kColumns, kSplineScrollerText);
     const int32_t w = kScreenWidth;

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "Base/System/effect.h"
-#include "Base/System/input.h"
 #include "effects/Scroller/scroll-text.h"
+#include "effects/common/space-key.h"
 
 class SplineScroller : public Effect {
 public:
@@ -33,13 +33,7 @@ public:
     static int32_t WipeWidth();
 
 private:
-    class SpaceListener : public KeyListener {
-    public:
-        // Space pressed: countdown = 0. Passes every event on.
-        bool OnKey(int32_t code, int32_t pressed, float value) override;
-    };
-
-    SpaceListener listener;
+    SpaceKeyListener listener;  // space going down: countdown = 0
     ScrollText* text;
     uint32_t* columns = nullptr;  // the oldest ring column; null before the first Advance
     float topX[4];

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "Base/System/memory.h"
 #include "Base/System/random.h"
-#include "effects/ParticleStorm/storm-colours.h"
 
 Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
@@ -12,7 +10,7 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     // all on one point.
     for (int32_t k = 0; k < kPoints; k++) screen[0][k] = {160.0f, (float)(120 - k), 0};
     for (int32_t g = 1; g < kGenerations; g++)
-        for (ScreenPoint& p : screen[g]) p = {160.0f, 120.0f, 0};
+        for (int32_t i = 0; i < kPoints; i++) screen[g][i] = {160.0f, 120.0f, 0};
 
     SeedRand(42);
     for (Vector3& p : cloud) {
@@ -20,10 +18,9 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
         p.y = (float)Rand() * 10 / 32768 - 5;
         p.z = (float)Rand() * 10 / 32768 - 5;
     }
-    colours = MakeStormColourTable(kGenerations);
 }
 
-Sin3DDots::~Sin3DDots() { MEM_FREE(colours); }
+Sin3DDots::~Sin3DDots() {}
 
 void Sin3DDots::Advance(double) {
     angleA += 0.01;
@@ -32,11 +29,7 @@ void Sin3DDots::Advance(double) {
     Matrix3 turn;
     FromAngles(turn, angleA, angleB, angleC);
 
-    for (int32_t g = kGenerations - 1; g > 0; g--)
-        for (int32_t i = 0; i < kPoints; i++) {
-            screen[g][i].x = screen[g - 1][i].x;
-            screen[g][i].y = screen[g - 1][i].y;
-        }
+    screen.Shift();
 
     // The cloud stays within 5 * sqrt(3) of its centre, so the depth
     // v.z + 40 is always above 31.
@@ -51,7 +44,7 @@ void Sin3DDots::Advance(double) {
 
 void Sin3DDots::Draw(uint32_t* pixels, int32_t rowLength) {
     for (int32_t g = 0; g < kGenerations; g++) {
-        const uint32_t colour = colours[g];
+        const uint32_t colour = screen.Colour(g);
         for (int32_t i = 0; i < kPoints; i++) {
             const double x = screen[g][i].x;
             const double y = screen[g][i].y;

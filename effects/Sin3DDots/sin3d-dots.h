@@ -9,6 +9,7 @@
 
 #include "Base/System/FlatEngine/vecmath.h"
 #include "Base/System/effect.h"
+#include "effects/common/dot-trail.h"
 
 class Sin3DDots : public Effect {
 public:
@@ -23,20 +24,16 @@ public:
     void Advance(double time) override;
 
     static constexpr int32_t kPoints = 200;
-    static constexpr int32_t kGenerations = 7;
+    static constexpr int32_t kGenerations = DotTrail<kPoints>::kGenerations;
 
-    struct ScreenPoint {
-        float x, y;  // pixels, before the warp
-        float unused;
-    };
+    using ScreenPoint = TrailDot;  // x, y: pixels, before the warp
     const ScreenPoint& At(int32_t generation, int32_t index) const { return screen[generation][index]; }
     const Vector3& CloudPoint(int32_t index) const { return cloud[index]; }
-    const uint32_t* Colours() const { return colours; }
+    const uint32_t* Colours() const { return screen.Colours(); }
 
 private:
     // screen[g] holds the projected positions of g calls of Advance ago.
-    ScreenPoint screen[kGenerations][kPoints];
+    DotTrail<kPoints> screen;
     Vector3 cloud[kPoints];  // each component in -5 .. 5
-    uint32_t* colours;       // one per generation; memory manager
     float angleA = 0, angleB = 0, angleC = 0;  // radians
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Base/System/controller.h"
-#include "effects/MusikerListLogo/sliding-picture.h"
+#include "effects/common/sliding-picture.h"
 #include "tests/effects/picture-folder.h"
 
 // A small picture with a transparent pixel: row j, column i holds

@@ -9,7 +9,7 @@
 #include "Base/System/input.h"
 #include "Base/System/memory.h"
 #include "effects/Keftales/keftales.h"
-#include "effects/ParticleStorm/storm-colours.h"
+#include "effects/common/storm-colours.h"
 
 namespace {
 

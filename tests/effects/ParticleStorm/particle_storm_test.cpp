@@ -18,7 +18,7 @@
 #include "Base/System/memory.h"
 #include "Base/System/random.h"
 #include "effects/ParticleStorm/particle-storm.h"
-#include "effects/ParticleStorm/storm-colours.h"
+#include "effects/common/storm-colours.h"
 #include "tests/System/resources/scratch_folder.h"
 #include "tests/System/resources/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "effects/ParticleStorm/storm-colours.h"
+#include "effects/common/storm-colours.h"
 
 #include "Base/System/spline.h"
 

@@ -1,4 +1,4 @@
-#include "effects/MusikerListLogo/sliding-picture.h"
+#include "effects/common/sliding-picture.h"
 
 #include "Base/System/params.h"
 #include "Base/System/resource.h"
