@@ -1,10 +1,11 @@
 #include "Base/FrameRecorder.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "Base/Platform/png-writer.h"
-#include "Base/Program.h"
 #include "Base/System/utils.h"
 
 namespace {
@@ -12,6 +13,12 @@ namespace {
 // and the files are still far smaller than the raw pixels.
 constexpr int32_t kRecordLevel = 1;
 }  // namespace
+
+std::string RecordedFrameName(const std::string& dir, int64_t index) {
+    char name[32];
+    snprintf(name, sizeof name, "frame-%06lld.png", (long long)index);
+    return (std::filesystem::path(dir) / name).string();
+}
 
 void FrameRecorder::WriteJob::Run(uint32_t) {
     if (WritePng(name.c_str(), pixels.data(), width, height, width, kRecordLevel)) return;

@@ -11,6 +11,10 @@
 
 #include "Base/System/worker.h"
 
+// The file name of recorded frame index (0-based) in folder dir:
+// "dir/frame-000042.png".
+std::string RecordedFrameName(const std::string& dir, int64_t index);
+
 class FrameRecorder {
 public:
     // dir: the folder (already created); frames are width x height.

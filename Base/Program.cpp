@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "Base/FrameRecorder.h"
+#include "Base/Platform/backends.h"
 #include "Base/Platform/png-writer.h"
 #include "Base/Platform/sound-module.h"
-#include "Base/Platform/sound.h"
 #include "Base/Platform/video-export.h"
 #include "Base/RunStats.h"
 #include "Base/ShowCheck.h"
+#include "Base/ShowFiles.h"
 #include "Base/System/File.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
@@ -27,16 +28,13 @@
 #include "Base/System/input.h"
 #include "Base/System/layer.h"
 #include "Base/System/memory.h"
+#include "Base/System/sound.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kArchiveName[] = "velmorquenta.bigfile";
-const char kModuleName[] = "intro\\velmor.mod";
-const char kScriptName[] = "velmor.script";
 
 // The --press schedule: each entry goes down in the first frame whose script
 // time reaches its time and up in the frame after.
@@ -175,24 +173,6 @@ private:
 };
 }  // namespace
 
-std::string RecordedFrameName(const std::string& dir, int64_t index) {
-    char name[32];
-    snprintf(name, sizeof name, "frame-%06lld.png", (long long)index);
-    return (fs::path(dir) / name).string();
-}
-
-std::string FindArchive(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    if (fs::is_regular_file(kArchiveName, ec)) return kArchiveName;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / kArchiveName;
-        if (fs::is_regular_file(beside, ec)) return beside.string();
-    }
-    return kArchiveName;
-}
-
 void FadeOutMusic(Sound& sound) {
     sound.FadeOut();
     // The ramp runs in the sound device; a device that has stopped pulling
@@ -230,6 +210,7 @@ int RunProgram(const ProgramOptions& options) {
     displayOptions.bgr = options.bgr;
     gDisplay.SetOptions(displayOptions);
     // The renderer registers itself with the display: the frame buffer is one of its textures.
+    gDisplay.SetBackend(virtualRun ? CreateHeadlessDisplay() : CreateSdlDisplay());
     FlatRenderer* renderer = new FlatRenderer();
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());

@@ -17,16 +17,6 @@ int ProgramMain(int argc, char** argv);
 // Runs the show with parsed options; returns the exit code (0).
 int RunProgram(const ProgramOptions& options);
 
-// Where the archive is read from. A name the caller gave (--archive) is used
-// as it is; the default name is looked up in the current folder, then beside
-// the executable, and used as it is when in neither (so the file layer's
-// fatal message names it).
-std::string FindArchive(const std::string& given);
-
 // The music fade-out after the last frame: volume 100, 95, ..., 0 (21 steps),
 // with a 1 ms pause after each.
 void FadeOutMusic(Sound& sound);
-
-// The file name of recorded frame index (0-based) in folder dir:
-// "dir/frame-000042.png".
-std::string RecordedFrameName(const std::string& dir, int64_t index);

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Base/Program.h"
+#include "Base/Platform/backends.h"
+#include "Base/ShowFiles.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
 #include "Base/System/fx-processor.h"
@@ -18,17 +19,12 @@
 
 namespace {
 
-const char kScriptName[] = "velmor.script";
-
 // A fatal error during the check unwinds to the check as this.
 struct CheckFault {
     std::string message;
 };
 
 void ThrowFault(const char* message) { throw CheckFault{message}; }
-
-// The script time frame k reads in a headless run (the virtual clock).
-double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
 
 // A command line's text past its first two words, the code and the target.
 const char* AfterCodeAndTarget(const char* text) {
@@ -142,38 +138,6 @@ void PrintTimeline(FxProcessor& sequencer) {
 
 }  // namespace
 
-std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer) {
-    std::vector<TimelineEntry> timeline;
-    int64_t frame = 0;
-    double ranAt = 0;
-    for (int32_t i = 0; ScriptEvent* event = sequencer.EventAt(i); i++) {
-        if (event->type != EVENTTYPE_TIME) break;
-        // The first event waits from the start; each later one from the frame
-        // time at which its predecessor ran. The stored wait is the script's
-        // single-precision value.
-        double due = i == 0 ? event->time : ranAt + event->time;
-        if (!(due < 1e6)) break;  // never comes
-        int64_t k = (int64_t)(due * kFramesPerSecond) - 1;
-        if (k < frame) k = frame;
-        while (FrameTime(k) < due) k++;
-        timeline.push_back({i, k, FrameTime(k)});
-        ranAt = FrameTime(k);
-        frame = k + 1;
-    }
-    return timeline;
-}
-
-int64_t ShowFrameCount(FxProcessor& sequencer) {
-    for (const TimelineEntry& entry : ComputeTimeline(sequencer)) {
-        ScriptEvent* event = sequencer.EventAt(entry.eventIndex);
-        bool finish = false;
-        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
-            if (c->code == COMMAND_FINISH) finish = true;
-        if (finish) return entry.frame + 2;  // the run ends after the next frame
-    }
-    return 0;
-}
-
 std::vector<std::string> ParameterNamesInCommand(const char* text) {
     std::vector<std::string> names;
     const char* cursor = AfterCodeAndTarget(text);
@@ -199,6 +163,7 @@ int CheckShow(const ProgramOptions& options) {
     displayOptions.headless = true;
     gDisplay.SetOptions(displayOptions);
     FlatRenderer* renderer = new FlatRenderer();
+    gDisplay.SetBackend(CreateHeadlessDisplay());
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());
     Bigfile archive;

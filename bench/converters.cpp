@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Base/Platform/display-backend.h"
+#include "Base/System/display-backend.h"
 #include "Base/Platform/sdl-pixels.h"
 #include "Base/System/convert.h"
 #include "Base/System/effect.h"

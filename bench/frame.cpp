@@ -3,6 +3,7 @@
 // headless 32-bit surface). No sound, no pacing.
 #include <benchmark/benchmark.h>
 
+#include "Base/Platform/backends.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
@@ -22,6 +23,7 @@ void SetUpShow() {
     DisplayOptions options;
     options.headless = true;
     gDisplay.SetOptions(options);
+    gDisplay.SetBackend(CreateHeadlessDisplay());
     new FlatRenderer();  // registers with the display; lives to the process end
     gDisplay.Init();
     // Plasma as the script would start it; nothing if it is not registered.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Base/Platform/display-backend.h"
-#include "Base/System/layer.h"
+#include "Base/Platform/backends.h"
+#include "Base/System/display-backend.h"
 
 namespace {
 

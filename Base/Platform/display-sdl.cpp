@@ -16,11 +16,11 @@
 #include <cstring>
 #include <vector>
 
-#include "Base/Platform/display-backend.h"
+#include "Base/Platform/backends.h"
 #include "Base/Platform/scancodes.h"
 #include "Base/Platform/sdl-pixels.h"
 #include "Base/Platform/upscale.h"
-#include "Base/System/layer.h"
+#include "Base/System/display-backend.h"
 #include "Base/System/utils.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Base/Platform/display-backend.h"
+#include "Base/System/display-backend.h"
 
 // The SDL pixel format (an SDL_PixelFormatEnum value) whose memory layout is
 // the given layout; 0 when SDL has none.

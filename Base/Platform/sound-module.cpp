@@ -1,5 +1,6 @@
 #include "Base/Platform/sound-module.h"
-#include "Base/Platform/sound.h"
+#include "Base/Platform/backends.h"
+#include "Base/System/sound.h"
 
 #include <libopenmpt/libopenmpt.h>
 

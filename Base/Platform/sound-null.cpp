@@ -1,8 +1,9 @@
 // The null sound back end: no device, nothing is heard. The module still goes
 // through libopenmpt, so a module the real player refuses ends a muted or
 // headless run exactly as it ends a normal one.
+#include "Base/Platform/backends.h"
 #include "Base/Platform/sound-module.h"
-#include "Base/Platform/sound.h"
+#include "Base/System/sound.h"
 
 namespace {
 

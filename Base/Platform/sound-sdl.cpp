@@ -2,8 +2,9 @@
 // callback renders the module through the shared ModulePlayer.
 #include <SDL2/SDL.h>
 
+#include "Base/Platform/backends.h"
 #include "Base/Platform/sound-module.h"
-#include "Base/Platform/sound.h"
+#include "Base/System/sound.h"
 
 namespace {
 

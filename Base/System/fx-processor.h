@@ -163,6 +163,23 @@ private:
     int32_t lineNumber = 0;
 };
 
+// One event of an untouched headless run: the frame it runs in and the script
+// time that frame reads (frame / 70 s).
+struct TimelineEntry {
+    int32_t eventIndex;
+    int64_t frame;
+    double time;
+};
+
+// The frames in which the loaded script's TIME events run when nothing moves
+// the script on early: each waits from the frame the previous one ran in, and
+// at most one runs per frame. Stops at the first event of another type.
+std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer);
+
+// The frame count of an untouched run (the finish event's frame plus the one
+// after it), or 0 when the script has no reachable finish command.
+int64_t ShowFrameCount(FxProcessor& sequencer);
+
 // The layer priority before the layer type's band: "WhiteBlend" 12000,
 // "Balken1" and "QorvLogo" 40, every other name 50 (exact comparison).
 int32_t BasePriority(const char* name);

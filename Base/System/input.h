@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "Base/Platform/key-source.h"
+#include "Base/System/key-source.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 

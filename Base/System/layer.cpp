@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "Base/Platform/display-backend.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/FlatEngine/flattexture.h"
 #include "Base/System/utils.h"
@@ -66,7 +65,7 @@ void Display::Init() {
     // The frame buffer is one of the renderer device's textures.
     if (!renderer) FatalError("No renderer device registered with the display");
 
-    if (!backend) backend = options.headless ? CreateHeadlessDisplay() : CreateSdlDisplay();
+    if (!backend) FatalError("No back end set for the display");
     if (!backend->Open(title, width, height, windowed, options))
         FatalError("Could not open the display");
 

@@ -5,20 +5,11 @@
 #include <cstdint>
 
 #include "Base/System/convert.h"
+#include "Base/System/display-backend.h"
 
-class DisplayBackend;
 class FlatRenderer;
 class FlatTexture;
-class KeySource;
 class Layer;
-
-// How the viewer asked for the picture; set before Init.
-struct DisplayOptions {
-    bool headless = false;  // no window at all: frames are only converted
-    int32_t scale = 3;      // windowed: the window is 320x240 times this
-    int32_t bpp = 32;       // the surface layout: 32, 24, 16 (5-6-5) or 15 (5-5-5)
-    bool bgr = false;       // blue in the high bits instead of red
-};
 
 class Display {
 public:
@@ -32,8 +23,9 @@ public:
     void SetOptions(const DisplayOptions& options);
     void SetRenderer(FlatRenderer* renderer);  // by the renderer's constructor
     FlatRenderer* Renderer();
-    // Before Init: present through this back end (owned from now on) instead
-    // of the one the options select. For tests with a scripted back end.
+    // Before Init: present through this back end (owned from now on). The
+    // program entry picks it (a window, or headless for options.headless);
+    // tests hand in a scripted one.
     void SetBackend(DisplayBackend* backend);
 
     void Init();  // window, surface, converter, frame buffer; failures are fatal

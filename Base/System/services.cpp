@@ -3,7 +3,8 @@
 // process exit (also after a fatal error). Every service allocates through the
 // memory manager, so it comes first and goes last; the resource manager exists
 // before the TGA loader registers with it; the sequencer before the effect
-// creators register with it.
+// creators register with it. The numbers are init_priority 200 + n; the one
+// service defined elsewhere (the effect creators, 210) keeps its place.
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
 #include "Base/System/controller.h"
@@ -15,7 +16,6 @@
 #include "Base/System/resource.h"
 #include "Base/System/ResourceLoader/tgaloader.h"
 #include "Base/System/worker.h"
-#include "effects/catalog.h"
 
 // The services are constructed ahead of every ordinary static object of the
 // program (init_priority), in the numbered order, so that a static effect
@@ -32,6 +32,6 @@ TgaLoader gTgaLoader SERVICE(6);
 Display gDisplay SERVICE(7);
 Keyboard gKeyboard SERVICE(8);
 WorkerPool gWorkerPool SERVICE(9);
-EffectCatalog gEffectCatalog SERVICE(10);
+// 10: the effect creators, defined with the effects (effects/catalog.cpp).
 ArchiveList gOpenArchives SERVICE(11);
 SortBuckets gSortBuckets SERVICE(12);

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "Base/Platform/sound.h"
+#include "Base/FrameRecorder.h"
 #include "Base/Program.h"
+#include "Base/ShowFiles.h"
+#include "Base/System/sound.h"
 
 namespace fs = std::filesystem;
 

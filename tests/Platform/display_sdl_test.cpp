@@ -9,7 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "Base/Platform/display-backend.h"
+#include "Base/Platform/backends.h"
+#include "Base/System/display-backend.h"
 #include "Base/System/layer.h"
 
 namespace {

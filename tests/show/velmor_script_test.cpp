@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Base/Platform/sound.h"
+#include "Base/Platform/backends.h"
 #include "Base/ShowCheck.h"
 #include "Base/System/fx-processor.h"
+#include "Base/System/sound.h"
 
 namespace {
 

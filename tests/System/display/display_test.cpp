@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Base/Platform/display-backend.h"
+#include "Base/Platform/backends.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/display-backend.h"
 #include "Base/System/FlatEngine/flattexture.h"
 #include "Base/System/convert.h"
 #include "Base/System/layer.h"
@@ -21,6 +22,7 @@ FlatRenderer* StartHeadless(int32_t bpp, bool bgr) {
     gDisplay.SetResolution(320, 240);
     gDisplay.SetWindowed(false);
     gDisplay.SetOptions(options);
+    gDisplay.SetBackend(CreateHeadlessDisplay());
     FlatRenderer* renderer = new FlatRenderer();
     gDisplay.Init();
     return renderer;

@@ -14,7 +14,8 @@
 #include <iterator>
 #include <string>
 
-#include "Base/Platform/sound.h"
+#include "Base/Platform/backends.h"
+#include "Base/System/sound.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,4 @@
-#include "Base/Platform/display-backend.h"
-
-#include "Base/System/layer.h"
+#include "Base/System/display-backend.h"
 
 PixelLayout LayoutForOptions(const DisplayOptions& options) {
     bool bgr = options.bgr;

@@ -3,13 +3,24 @@
 // The display owns the logic (frame buffer, converter choice, row loop,
 // active rule); a back end only opens a surface of a fixed pixel layout, lends
 // out its rows, shows them and reports window events and keys.
+//
+// The engine states here what it needs; the back ends in Base/Platform/
+// implement it (Base/Platform/backends.h makes them). The program entry picks
+// one and hands it to the display with Display::SetBackend before Init.
 #pragma once
 
 #include <cstdint>
 
-#include "Base/Platform/key-source.h"
+#include "Base/System/key-source.h"
 
-struct DisplayOptions;
+// How the viewer asked for the picture; handed to the display before Init,
+// and by it to the back end's Open.
+struct DisplayOptions {
+    bool headless = false;  // no window at all: frames are only converted
+    int32_t scale = 3;      // windowed: the window is 320x240 times this
+    int32_t bpp = 32;       // the surface layout: 32, 24, 16 (5-6-5) or 15 (5-5-5)
+    bool bgr = false;       // blue in the high bits instead of red
+};
 
 // A surface's pixel layout: storage bits per pixel (32, 24 or 16; 5-5-5
 // surfaces report 16) and the colour masks within the little-endian pixel.
@@ -48,7 +59,3 @@ public:
     virtual KeySource* Keys() = 0;  // key events and the close request
     virtual void Close() = 0;       // releases everything; safe to call twice
 };
-
-// The two back ends; the caller owns the result. Nothing is opened yet.
-DisplayBackend* CreateSdlDisplay();
-DisplayBackend* CreateHeadlessDisplay();

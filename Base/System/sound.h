@@ -1,6 +1,7 @@
 // Music output: the operations the program needs from a module player. Two
-// back ends: SDL audio with libopenmpt, and a null one for muted and headless
-// runs that opens no device but still checks the module.
+// back ends in Base/Platform/ (made through Base/Platform/backends.h): SDL
+// audio with libopenmpt, and a null one for muted and headless runs that opens
+// no device but still checks the module.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,3 @@ public:
     virtual bool FadeDone() = 0;
     virtual void Free() = 0;   // releases the module and the device
 };
-
-// How long the module plays from its start to the end of its order list, in
-// seconds; negative when the player refuses it. Opens no device.
-double ModuleDurationSeconds(const void* bytes, int32_t size);
-
-// The caller owns the result and deletes it after Free.
-Sound* CreateSdlSound();
-Sound* CreateNullSound();

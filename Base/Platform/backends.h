@@ -1,0 +1,23 @@
+// What the platform layer offers the program entry: the back ends behind the
+// engine's interfaces (Base/System/display-backend.h, Base/System/sound.h)
+// and the module facts that need the module player. Everything here is made
+// by Base/Platform/; the engine itself never calls it.
+#pragma once
+
+#include <cstdint>
+
+class DisplayBackend;
+class Sound;
+
+// The display back ends; the caller owns the result (hand it to
+// Display::SetBackend). Nothing is opened yet.
+DisplayBackend* CreateSdlDisplay();
+DisplayBackend* CreateHeadlessDisplay();
+
+// The sound back ends; the caller owns the result and deletes it after Free.
+Sound* CreateSdlSound();
+Sound* CreateNullSound();
+
+// How long the module plays from its start to the end of its order list, in
+// seconds; negative when the player refuses it. Opens no device.
+double ModuleDurationSeconds(const void* bytes, int32_t size);
