@@ -9,11 +9,8 @@
 
 #include "Base/Platform/backends.h"
 #include "Base/ShowFiles.h"
-#include "Base/System/FlatEngine/flatrenderer.h"
-#include "Base/System/bigfile.h"
+#include "Base/ShowStartup.h"
 #include "Base/System/fx-processor.h"
-#include "Base/System/input.h"
-#include "Base/System/layer.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
@@ -153,21 +150,12 @@ std::vector<std::string> ParameterNamesInCommand(const char* text) {
 
 int CheckShow(const ProgramOptions& options) {
     Clock::UseVirtual();
-    std::string archiveName = FindArchive(options.archive);
 
     // The effects are made as in a headless run: some need the display and
     // the renderer, all read their files through the archive.
-    gDisplay.SetResolution(kScreenWidth, kScreenHeight);
-    gDisplay.SetWindowed(true);
     DisplayOptions displayOptions;
     displayOptions.headless = true;
-    gDisplay.SetOptions(displayOptions);
-    FlatRenderer* renderer = new FlatRenderer();
-    gDisplay.SetBackend(CreateHeadlessDisplay());
-    gDisplay.Init();
-    gKeyboard.Init(gDisplay.WindowHandle());
-    Bigfile archive;
-    archive.Open(archiveName.c_str());
+    ShowStartup startup(FindArchive(options.archive), true, displayOptions, CreateHeadlessDisplay());
 
     std::vector<std::string> faults;
     SetFatalErrorHook(ThrowFault);
@@ -203,7 +191,5 @@ int CheckShow(const ProgramOptions& options) {
         code = 1;
     }
     fflush(stdout);
-    delete renderer;
-    archive.Close();
     return code;
 }

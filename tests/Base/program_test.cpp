@@ -11,6 +11,7 @@
 #include "Base/FrameRecorder.h"
 #include "Base/Program.h"
 #include "Base/ShowFiles.h"
+#include "Base/ShowRun.h"
 #include "Base/System/sound.h"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,64 @@
+// The one frame loop every played run goes through (window, headless, record,
+// export): poll the keys, advance the show, pace, draw, and hand the finished
+// frame to each frame sink in turn. --start's unseen run-up, --frames,
+// --stats and the stop request (Ctrl+C during an export) live here and only
+// here.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Base/CommandLine.h"
+
+class RunStats;
+
+// Takes each frame the viewer sees: the window, the PNG recorder, the video
+// encoder, the screenshot key. Frames of the --start run-up are not handed on.
+class FrameSink {
+public:
+    virtual ~FrameSink() {}
+    // pixels: the frame buffer (rowLength pixels per row), valid during the
+    // call; index: the frame's index in the whole show, run-up included.
+    virtual void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) = 0;
+    // After the loop. interrupted: it stopped on the stop request; frames:
+    // how many frames it ran, run-up included.
+    virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
+};
+
+struct FrameLoopSettings {
+    double start = 0;             // --start: frames before this script time are run up unseen
+    int64_t frames = 0;           // --frames: the run ends after this many frames (0: no limit)
+    bool virtualClock = false;    // the frame counter is the clock for the whole run
+    RunStats* stats = nullptr;    // --stats: told each effect's time and each shown frame
+    std::vector<KeyPress> presses;  // --press, in command-line order
+    // Set (by a signal handler) to stop the loop at the end of the frame.
+    const volatile sig_atomic_t* stop = nullptr;
+};
+
+class FrameLoop {
+public:
+    explicit FrameLoop(const FrameLoopSettings& settings) : settings(settings) {}
+
+    // Sinks take the frames in the order they were added; not owned.
+    void AddSink(FrameSink* sink) { sinks.push_back(sink); }
+    FrameLoopSettings& Settings() { return settings; }  // may change until Run
+
+    // Called once, when the show becomes visible: before the first frame, or
+    // with --start in the first frame at or after it. time: the script time
+    // it starts at (the music starts there); index: that frame's index.
+    std::function<void(double time, int64_t index)> onShowStarts;
+
+    // Runs until escape is let go, the window is closed, the script has
+    // finished, --frames is reached or the stop request is set; the frame
+    // that saw it is still completed (unless stopped). Then every sink's End.
+    // Returns true when the stop request ended it.
+    bool Run();
+
+private:
+    void ShowStarts(double time, int64_t index);
+
+    FrameLoopSettings settings;
+    std::vector<FrameSink*> sinks;
+};

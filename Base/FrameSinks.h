@@ -1,0 +1,46 @@
+// The frame sinks every played run may use: the window (present), the
+// screenshot key (F12) and the PNG recorder (--record). The video encoder is
+// the export's own (ExportSession.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Base/FrameLoop.h"
+#include "Base/System/input.h"
+
+class FrameRecorder;
+
+// Shows each frame: the display converts it into the window's (or the
+// headless surface's) layout and presents it. The last sink, after the others
+// have read the frame.
+class WindowSink : public FrameSink {
+public:
+    void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override;
+};
+
+// F12: the next shown frame is saved as lumora-NNNNNN.png (NNNNNN its index)
+// in the current folder, and its name printed. Its key listener passes every
+// key on; register it with the keyboard before any effect's.
+class ScreenshotSink : public FrameSink, public KeyListener {
+public:
+    bool OnKey(int32_t code, int32_t pressed, float value) override;
+    void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override;
+
+private:
+    bool wanted = false;
+};
+
+// --record: every shown frame as dir/frame-NNNNNN.png, written on the worker
+// pool. The folder is made when the sink is (failure is fatal).
+class RecordSink : public FrameSink {
+public:
+    explicit RecordSink(const std::string& dir);
+    ~RecordSink() override;  // waits for the writes still running
+    void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override;
+    void End(bool interrupted, int64_t frames) override;  // waits for the writes
+
+private:
+    std::unique_ptr<FrameRecorder> recorder;
+};

@@ -1,0 +1,88 @@
+#include "Base/ShowRun.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "Base/FrameSinks.h"
+#include "Base/RunStats.h"
+#include "Base/ShowFiles.h"
+#include "Base/ShowStartup.h"
+#include "Base/System/File.h"
+#include "Base/System/fx-processor.h"
+#include "Base/System/input.h"
+#include "Base/System/memory.h"
+#include "Base/System/sound.h"
+#include "Base/System/timer.h"
+#include "Base/System/utils.h"
+
+void FadeOutMusic(Sound& sound) {
+    sound.FadeOut();
+    // The ramp runs in the sound device; a device that has stopped pulling
+    // samples must not hold the program, so the wait has a limit.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!sound.FadeDone() && std::chrono::steady_clock::now() < limit) usleep(2000);
+}
+
+int PlayShow(const ProgramOptions& options, RunMode& mode) {
+    bool virtualClock = mode.VirtualClock();
+    // A run with --start reads the frame counter as its clock until it
+    // reaches the start.
+    if (virtualClock || options.start > 0) Clock::UseVirtual();
+    std::unique_ptr<RecordSink> recorder;
+    if (!options.recordDir.empty()) recorder = std::make_unique<RecordSink>(options.recordDir);
+
+    // Start-up.
+    DisplayOptions displayOptions;
+    displayOptions.headless = virtualClock;
+    displayOptions.scale = options.scale;
+    displayOptions.bpp = options.bpp;
+    displayOptions.bgr = options.bgr;
+    ShowStartup startup(FindArchive(options.archive), options.windowed, displayOptions, mode.CreateDisplay());
+    ScreenshotSink screenshot;  // the first listener: it passes every key on
+    gKeyboard.AddListener(&screenshot);
+
+    std::unique_ptr<Sound> sound(mode.CreateSound());
+    if (!sound->Init()) FatalError("Can't initialize device");
+    int32_t moduleSize;
+    unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
+    bool loaded = sound->LoadModule(module, moduleSize) && mode.TakeModule(module, moduleSize);
+    MEM_FREE(module);
+    if (!loaded) {
+        // A module the player refuses ends the run quietly with exit code 0;
+        // what was set up is released as after a normal run.
+        sound->Free();
+        return 0;
+    }
+
+    gFxProcessor.LoadScript(kScriptName);
+
+    RunStats stats;
+    FrameLoopSettings settings;
+    settings.start = options.start;
+    settings.frames = options.frames;
+    settings.virtualClock = virtualClock;
+    settings.stats = options.stats ? &stats : nullptr;
+    settings.presses = options.presses;
+    FrameLoop loop(settings);
+    if (recorder) loop.AddSink(recorder.get());
+    mode.Prepare(loop);
+    WindowSink window;
+    loop.AddSink(&screenshot);
+    loop.AddSink(&window);
+    loop.onShowStarts = [&](double time, int64_t index) {
+        sound->Start();
+        sound->Play(time);
+        mode.ShowStarts(time, index);
+    };
+
+    bool stopped = loop.Run();
+
+    // Shutdown. The last frame stays on the screen while the music fades.
+    FadeOutMusic(*sound);
+    sound->Free();
+    if (options.stats) stats.Print(stdout);
+    return stopped ? 130 : 0;
+}
