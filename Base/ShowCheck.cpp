@@ -49,7 +49,7 @@ std::string Describe(FxProcessor& sequencer, const ScriptCommand& command) {
 }
 
 bool NameIsRead(const EffectCreator& creator, const std::string& name) {
-    for (const char* known : creator.ParameterNames())
+    for (const char* known : creator.Facts().parameterNames)
         if (strcasecmp(known, name.c_str()) == 0) return true;
     return false;
 }

@@ -1,6 +1,8 @@
-// The effect creators, one static instance each. They are members of one
-// object so that they register with the sequencer in this order, which is also
-// the lookup order.
+// The catalog of effects: one creator per effect kind, each registering the
+// facts its class states (name, layer type, parameter names). They are members
+// of one object so that they register with the sequencer in this order, which
+// is also the lookup order. The one catalog, gEffectCatalog, is built in
+// catalog.cpp right after the engine's services.
 #pragma once
 
 #include "Base/System/FlatEngine/FlatWorld.h"
@@ -30,29 +32,29 @@
 
 class EffectCatalog {
 public:
-    EffectCreatorOf<FlatWorld> flatWorld{"FlatWorld", 2};
-    EffectCreatorOf<Keftales> keftales{"Keftales", 2};
-    EffectCreatorOf<Lines> lines{"Lines", 2};
-    EffectCreatorOf<Dots2> dots2{"Dots2", 2};
-    EffectCreatorOf<Sin3DDots> sin3dDots{"Sin3DDots", 2};
-    EffectCreatorOf<WhiteBlend> whiteBlend{"WhiteBlend", 2};
-    EffectCreatorOf<SplineScroller> splineScroller{"SplineScroller", 2};
-    EffectCreatorOf<EdgeScroller> edgeScroller{"EdgeScroller", 2};
-    EffectCreatorOf<PlasmaBlender> plasmaBlender{"PlasmaBlender", 2};
-    EffectCreatorOf<Balken1> balken1{"Balken1", 2};
-    EffectCreatorOf<ParticleStorm> particleStorm{"ParticleStorm", 2};
-    EffectCreatorOf<ScreenWriter> screenWriter{"ScreenWriter", 2};
-    EffectCreatorOf<PlasmaExploder> plasmaExploder{"PlasmaExploder", 2};
-    EffectCreatorOf<Plasma> plasma{"Plasma", 2};
-    EffectCreatorOf<Presents> presents{"Presents", 2};
-    EffectCreatorOf<QorvLogo> qorvLogo{"QorvLogo", 2};
-    EffectCreatorOf<MusikerListLogo> musikerListLogo{"MusikerListLogo", 2};
-    EffectCreatorOf<Gfx1> gfx1{"Gfx1", 2};
-    EffectCreatorOf<Gfx2> gfx2{"Gfx2", 2};
-    EffectCreatorOf<Schriften> schriften{"Schriften", 2};
-    EffectCreatorOf<Sprites> sprites{"Sprites", 2};
-    EffectCreatorOf<SinPlasma> sinPlasma{"SinPlasma", 1};
-    EffectCreatorOf<ScreenClearer> screenClearer{"ScreenClearer", 1};
+    EffectCreatorOf<FlatWorld> flatWorld;
+    EffectCreatorOf<Keftales> keftales;
+    EffectCreatorOf<Lines> lines;
+    EffectCreatorOf<Dots2> dots2;
+    EffectCreatorOf<Sin3DDots> sin3dDots;
+    EffectCreatorOf<WhiteBlend> whiteBlend;
+    EffectCreatorOf<SplineScroller> splineScroller;
+    EffectCreatorOf<EdgeScroller> edgeScroller;
+    EffectCreatorOf<PlasmaBlender> plasmaBlender;
+    EffectCreatorOf<Balken1> balken1;
+    EffectCreatorOf<ParticleStorm> particleStorm;
+    EffectCreatorOf<ScreenWriter> screenWriter;
+    EffectCreatorOf<PlasmaExploder> plasmaExploder;
+    EffectCreatorOf<Plasma> plasma;
+    EffectCreatorOf<Presents> presents;
+    EffectCreatorOf<QorvLogo> qorvLogo;
+    EffectCreatorOf<MusikerListLogo> musikerListLogo;
+    EffectCreatorOf<Gfx1> gfx1;
+    EffectCreatorOf<Gfx2> gfx2;
+    EffectCreatorOf<Schriften> schriften;
+    EffectCreatorOf<Sprites> sprites;
+    EffectCreatorOf<SinPlasma> sinPlasma;
+    EffectCreatorOf<ScreenClearer> screenClearer;
 };
 
 extern EffectCatalog gEffectCatalog;

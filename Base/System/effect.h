@@ -30,6 +30,19 @@ protected:
     int32_t left, top, right, bottom;
 };
 
+// What the sequencer and the script check know of an effect kind, stated once
+// beside its class as
+//     static constexpr EffectFacts kFacts{"ScreenClearer", 1, kParameterNames};
+// the name it is registered under, its layer type (1, 2 or 3: the band of its
+// instances' layer priority) and the parameter names its SetParameters reads
+// (listed beside it as kParameterNames and read through those constants;
+// empty for an effect that reads none).
+struct EffectFacts {
+    const char* name;
+    int32_t layerType;
+    std::span<const char* const> parameterNames;
+};
+
 // One static instance per effect kind. Constructing it registers the effect's
 // name and layer type (1, 2 or 3) with the sequencer.
 class EffectCreator {
@@ -37,22 +50,23 @@ public:
     EffectCreator(const char* name, int32_t layerType);
     virtual ~EffectCreator() {}
     virtual Effect* Create() = 0;  // a new effect, owned by the caller
-    // The parameter names the effect's SetParameters reads (for the script
-    // check); empty for an effect that reads none.
-    virtual std::span<const char* const> ParameterNames() const { return {}; }
+    // The facts of the effect it makes.
+    virtual EffectFacts Facts() const = 0;
+    std::span<const char* const> ParameterNames() const { return Facts().parameterNames; }
 };
 
-// The creator of an effect class whose constructor takes the rectangle. An
-// effect that reads parameters lists their names beside its SetParameters, as
-//     static constexpr const char* kParameterNames[] = {"Color"};
-// and reads them through those constants.
+// The creator of an effect class whose constructor takes the rectangle,
+// registered with the facts the class states (E::kFacts), or under another
+// name and layer type (a test's probe effects).
 template <class E>
 class EffectCreatorOf : public EffectCreator {
 public:
-    using EffectCreator::EffectCreator;
+    EffectCreatorOf() : EffectCreatorOf(E::kFacts) {}
+    EffectCreatorOf(const char* name, int32_t layerType) : EffectCreatorOf(EffectFacts{name, layerType, {}}) {}
     Effect* Create() override { return new E(0, 0, kScreenWidth, kScreenHeight); }
-    std::span<const char* const> ParameterNames() const override {
-        if constexpr (requires { E::kParameterNames; }) return E::kParameterNames;
-        else return {};
-    }
+    EffectFacts Facts() const override { return facts; }
+
+private:
+    explicit EffectCreatorOf(const EffectFacts& facts) : EffectCreator(facts.name, facts.layerType), facts(facts) {}
+    EffectFacts facts;
 };

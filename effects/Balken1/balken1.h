@@ -39,6 +39,7 @@ public:
                                                       "X2Start", "Y2Start", "X1End",
                                                       "Y1End",  "X2End",   "Y2End",
                                                       "DrawType"};
+    static constexpr EffectFacts kFacts{"Balken1", 2, kParameterNames};
 
     Point2 Corner1() const { return corner1; }
     Point2 Corner2() const { return corner2; }

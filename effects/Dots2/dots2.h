@@ -30,6 +30,7 @@ public:
     // them to the curve.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"blend"};
+    static constexpr EffectFacts kFacts{"Dots2", 2, kParameterNames};
 
     static constexpr int32_t kPoints = 100;
     static constexpr int32_t kGenerations = DotTrail<kPoints>::kGenerations;  // generation 0 and six of trail

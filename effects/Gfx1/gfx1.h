@@ -10,6 +10,7 @@
 
 class Gfx1 : public SlidingPicture {
 public:
+    static constexpr EffectFacts kFacts{"Gfx1", 2, kParameterNames};
     Gfx1(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Takes the position, then tests the flag for 1 and then for 2, so a 2
     // is handled in the call that sees it.

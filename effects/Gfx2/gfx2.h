@@ -8,6 +8,7 @@
 
 class Gfx2 : public SlidingPicture {
 public:
+    static constexpr EffectFacts kFacts{"Gfx2", 2, kParameterNames};
     Gfx2(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Takes the position, then starts the way out if the flag is 1.
     void Advance(double time) override;

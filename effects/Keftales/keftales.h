@@ -30,6 +30,7 @@ public:
     // line away; any other value keeps the loop running.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Flag"};
+    static constexpr EffectFacts kFacts{"Keftales", 2, kParameterNames};
 
     static constexpr int32_t kTileWidth = 40;
     static constexpr int32_t kTileHeight = 26;

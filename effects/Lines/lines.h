@@ -47,6 +47,7 @@ public:
     // any slide-out is ignored).
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"blend"};
+    static constexpr EffectFacts kFacts{"Lines", 2, kParameterNames};
 
     static constexpr int32_t kTriangles = 20;
     static constexpr int32_t kRampSize = 32;

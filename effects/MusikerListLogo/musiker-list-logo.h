@@ -9,6 +9,7 @@
 
 class MusikerListLogo : public SlidingPicture {
 public:
+    static constexpr EffectFacts kFacts{"MusikerListLogo", 2, kParameterNames};
     MusikerListLogo(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Takes the position, then starts the way out if the flag is not 0.
     void Advance(double time) override;

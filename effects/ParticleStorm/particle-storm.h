@@ -19,6 +19,7 @@ class BitmapFont;
 
 class ParticleStorm : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"ParticleStorm", 2, {}};  // reads no parameters
     ParticleStorm(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~ParticleStorm() override;
 

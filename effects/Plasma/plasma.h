@@ -7,6 +7,7 @@
 
 class Plasma : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"Plasma", 2, {}};  // reads no parameters
     Plasma(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~Plasma() override;
 

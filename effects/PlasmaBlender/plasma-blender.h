@@ -28,6 +28,7 @@ public:
     // 255 after 10.2 s). Missing names keep their values.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Logoposx", "Logoposy", "MulFactor"};
+    static constexpr EffectFacts kFacts{"PlasmaBlender", 2, kParameterNames};
 
     int32_t CurrentLevel() const { return level; }
 

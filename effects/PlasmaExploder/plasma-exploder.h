@@ -30,6 +30,7 @@ public:
     // 25.5 s). Missing names keep their values.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"LogoposX", "LogoposY", "MulFactor"};
+    static constexpr EffectFacts kFacts{"PlasmaExploder", 2, kParameterNames};
 
     static constexpr int32_t kPoolSize = 10000;  // the last slot is never used
     static constexpr int32_t kLife = 100;        // frames a particle lives

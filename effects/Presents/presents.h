@@ -23,6 +23,7 @@ public:
     // seconds (5.0). Missing names keep their values.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Step1", "Step2", "time"};
+    static constexpr EffectFacts kFacts{"Presents", 2, kParameterNames};
 
     static constexpr int32_t kLetterCount = 6;  // P, R, E, S, N, T
     static constexpr int32_t kSlotCount = 8;    // P R E S E N T S

@@ -22,6 +22,7 @@ public:
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"TimeToDisplay", "ObjectGenerator",
                                                       "PolyGenerator", "Scene"};
+    static constexpr EffectFacts kFacts{"QorvLogo", 2, kParameterNames};
 
     static constexpr const char* kSceneName = "qorv_final.ffl";
 

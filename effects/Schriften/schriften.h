@@ -20,6 +20,7 @@ struct TgaImageRecord;
 
 class Schriften : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"Schriften", 2, {}};  // reads no parameters
     // Reads the font and the picture; a picture that is not 320 x 240 is
     // fatal.
     Schriften(int32_t left, int32_t top, int32_t right, int32_t bottom);

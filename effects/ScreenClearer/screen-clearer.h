@@ -17,6 +17,7 @@ public:
     // red). A text without it keeps the colour.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Color"};
+    static constexpr EffectFacts kFacts{"ScreenClearer", 1, kParameterNames};
 
 private:
     // The fill value, written whole (top byte included). Black until the

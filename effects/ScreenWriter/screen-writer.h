@@ -17,6 +17,7 @@ class BitmapFont;
 
 class ScreenWriter : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"ScreenWriter", 2, {}};  // reads no parameters
     ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~ScreenWriter() override;  // the key listener stays registered (see input.h)
 

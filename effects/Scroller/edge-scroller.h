@@ -13,6 +13,7 @@
 
 class EdgeScroller : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"EdgeScroller", 2, {}};  // reads no parameters
     EdgeScroller(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~EdgeScroller() override;
 

@@ -13,6 +13,7 @@
 
 class SplineScroller : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"SplineScroller", 2, {}};  // reads no parameters
     SplineScroller(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // The key listener stays registered (the keyboard never calls it after
     // the main loop, and is gone before ended effects are deleted).

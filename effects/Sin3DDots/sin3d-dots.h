@@ -13,6 +13,7 @@
 
 class Sin3DDots : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"Sin3DDots", 2, {}};  // reads no parameters
     Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~Sin3DDots() override;
 

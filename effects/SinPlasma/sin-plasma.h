@@ -10,6 +10,7 @@
 
 class SinPlasma : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"SinPlasma", 1, {}};  // reads no parameters
     SinPlasma(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~SinPlasma() override;
     SinPlasma(const SinPlasma&) = delete;

@@ -26,6 +26,7 @@ public:
     // the state.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"start"};
+    static constexpr EffectFacts kFacts{"Sprites", 2, kParameterNames};
 
     static constexpr int32_t kLength = 19;
     static const char kText[];  // "you.may.press.space"

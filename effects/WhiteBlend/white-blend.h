@@ -9,6 +9,7 @@
 
 class WhiteBlend : public Effect {
 public:
+    static constexpr EffectFacts kFacts{"WhiteBlend", 2, {}};  // reads no parameters
     WhiteBlend(int32_t left, int32_t top, int32_t right, int32_t bottom)
         : Effect(left, top, right, bottom) {}
 

@@ -34,6 +34,7 @@ public:
     // looking along +z (x right, y down, fov 1), and a white light there.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"ObjectGenerator", "PolyGenerator", "Scene"};
+    static constexpr EffectFacts kFacts{"FlatWorld", 2, kParameterNames};
 
     // A new disabled light, owned by the effect.
     Light* AddLight();
