@@ -1,5 +1,6 @@
 #include "Base/FrameRecorder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,8 +23,19 @@ std::string RecordedFrameName(const std::string& dir, int64_t index) {
 
 void FrameRecorder::WriteJob::Run(uint32_t) {
     if (WritePng(name.c_str(), pixels.data(), width, height, width, kRecordLevel)) return;
+    int error = errno;
     std::lock_guard<std::mutex> hold(owner->failureLock);
-    if (owner->failedName.empty()) owner->failedName = name;
+    if (owner->failedName.empty()) {
+        owner->failedName = name;
+        owner->failedError = error;
+    }
+}
+
+[[noreturn]] void FrameRecorder::Fail(const std::string& name, int error) {
+    // The writes still running finish first: nothing is left half-written
+    // when the program ends (a frame that fails removes its own file).
+    WaitAll();
+    FatalError("Can't write the recorded frame %s: %s", name.c_str(), strerror(error));
 }
 
 FrameRecorder::FrameRecorder(const std::string& dir, int32_t width, int32_t height)
@@ -47,11 +59,13 @@ void FrameRecorder::WaitAll() {
 
 void FrameRecorder::CheckFailure() {
     std::string name;
+    int error = 0;
     {
         std::lock_guard<std::mutex> hold(failureLock);
         name = failedName;
+        error = failedError;
     }
-    if (!name.empty()) FatalError("Can't write the recorded frame %s", name.c_str());
+    if (!name.empty()) Fail(name, error);
 }
 
 void FrameRecorder::Add(const uint32_t* pixels, int32_t rowLength, int64_t index) {
@@ -59,8 +73,7 @@ void FrameRecorder::Add(const uint32_t* pixels, int32_t rowLength, int64_t index
     std::string name = RecordedFrameName(dir, index);
     if (jobs.empty()) {
         // No worker: write it here.
-        if (!WritePng(name.c_str(), pixels, width, height, rowLength, kRecordLevel))
-            FatalError("Can't write the recorded frame %s", name.c_str());
+        if (!WritePng(name.c_str(), pixels, width, height, rowLength, kRecordLevel)) Fail(name, errno);
         return;
     }
     for (;;) {

@@ -22,7 +22,8 @@ public:
     ~FrameRecorder();  // waits for the writes still running
 
     // Copies the frame and hands its write to a free worker (waits for one
-    // when all are busy). A write that failed earlier is fatal here.
+    // when all are busy). A write that failed earlier is fatal here, naming
+    // the frame and the cause; the frames written before it stay.
     void Add(const uint32_t* pixels, int32_t rowLength, int64_t index);
     // Waits until every frame is on disk; a failed write is fatal.
     void Finish();
@@ -36,6 +37,7 @@ private:
         FrameRecorder* owner = nullptr;
     };
     void CheckFailure();
+    [[noreturn]] void Fail(const std::string& name, int error);  // fatal, after the running writes
     void WaitAll();  // until no slot of ours is busy
 
     std::string dir;
@@ -43,4 +45,5 @@ private:
     std::vector<WriteJob> jobs;  // one per worker slot
     std::mutex failureLock;  // guards failedName, which workers write
     std::string failedName;  // the first frame that could not be written
+    int failedError = 0;     // and why (an errno value)
 };

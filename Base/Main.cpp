@@ -1,4 +1,12 @@
 // The program entry.
+#include <csignal>
+
 #include "Base/Program.h"
 
-int main(int argc, char** argv) { return ProgramMain(argc, argv); }
+int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the
+    // writers report with the file's name, instead of killing the program
+    // with a half-written file behind it.
+    signal(SIGXFSZ, SIG_IGN);
+    return ProgramMain(argc, argv);
+}

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -91,14 +92,20 @@ struct VideoExport::Impl {
     bool stopping = false;
     std::string failure;  // the encoding thread's first failure
 
-    // A failure anywhere in the encoding unwinds to the caller as this.
+    // A failure anywhere in the encoding unwinds to the caller as this; the
+    // message is the whole fatal text.
     struct Failure {
         std::string message;
     };
     [[noreturn]] void Fail(const char* what, int code) {
-        std::string message = what;
+        std::string message = "Can't export the video " + name + ": " + what;
         if (code < 0) message += ": " + ErrorText(code);
         throw Failure{message};
+    }
+    // A write that failed (a full disk, a file-size limit, an I/O error) names
+    // the file and the cause: "show.mp4: No space left on device".
+    [[noreturn]] void FailWrite(int code) {
+        throw Failure{"Can't write the video " + name + ": " + ErrorText(code < 0 ? code : AVERROR(EIO))};
     }
 
     // On the main thread: everything is released and the part file removed.
@@ -106,7 +113,7 @@ struct VideoExport::Impl {
         StopThread();
         Close();
         RemovePartFile();
-        FatalError("Can't export the video %s: %s", name.c_str(), message.c_str());
+        FatalError("%s", message.c_str());
     }
 
     void StopThread() {
@@ -270,7 +277,7 @@ struct VideoExport::Impl {
         OpenAudio(webm);
         if (!(format->oformat->flags & AVFMT_NOFILE)) {
             code = avio_open(&format->pb, partName.c_str(), AVIO_FLAG_WRITE);
-            if (code < 0) Fail("can't write the file", code);
+            if (code < 0) FailWrite(code);
         }
         gPartFile = partName;
         if (!gCleanupRegistered) {
@@ -278,7 +285,7 @@ struct VideoExport::Impl {
             gCleanupRegistered = true;
         }
         code = avformat_write_header(format, nullptr);
-        if (code < 0) Fail("can't write the file's header", code);
+        if (code < 0) FailWrite(code);
         packet = av_packet_alloc();
         if (!packet) Fail("out of memory", 0);
         opened = true;
@@ -295,7 +302,7 @@ struct VideoExport::Impl {
             av_packet_rescale_ts(packet, context->time_base, stream->time_base);
             packet->stream_index = stream->index;
             code = av_interleaved_write_frame(format, packet);
-            if (code < 0) Fail("can't write the file", code);
+            if (code < 0) FailWrite(code);
         }
     }
 
@@ -426,18 +433,20 @@ void VideoExport::Finish() {
         e.Encode(e.audio, e.audioStream, nullptr);
         e.Encode(e.video, e.videoStream, nullptr);
         int code = av_write_trailer(e.format);
-        if (code < 0) e.Fail("can't write the file's end", code);
+        if (code < 0) e.FailWrite(code);
         if (e.format->pb) {
             code = avio_closep(&e.format->pb);
-            if (code < 0) e.Fail("can't write the file", code);
+            if (code < 0) e.FailWrite(code);
         }
     } catch (const Impl::Failure& f) {
         e.Fatal(f.message);
     }
     e.Close();
     if (rename(e.partName.c_str(), e.name.c_str()) != 0) {
+        int error = errno;
         RemovePartFile();
-        FatalError("Can't export the video %s: can't rename %s", e.name.c_str(), e.partName.c_str());
+        FatalError("Can't write the video %s: can't rename %s: %s", e.name.c_str(), e.partName.c_str(),
+                   strerror(error));
     }
     gPartFile.clear();
 }
