@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Base/System/timer.h"
 
@@ -18,6 +19,7 @@ void RunStats::FramePresented() {
     if (frames > 0) intervals.push_back(std::chrono::duration<double>(now - lastPresent).count());
     lastPresent = now;
     frames++;
+    ownPeakKiB = std::max(ownPeakKiB, OwnMemoryKiB());
     for (auto& [name, cost] : effects) {
         if (!cost.ranThisFrame) continue;
         cost.perFrame.push_back(cost.thisFrame);
@@ -33,6 +35,20 @@ double RunStats::Quantile(std::vector<double> values, double q) {
     if (rank < 1) rank = 1;
     if (rank > values.size()) rank = values.size();
     return values[rank - 1];
+}
+
+int64_t RunStats::OwnMemoryKiB() {
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long long kib = 0;
+    while (fgets(line, sizeof line, status))
+        if (strncmp(line, "RssAnon:", 8) == 0) {
+            sscanf(line + 8, "%lld", &kib);
+            break;
+        }
+    fclose(status);
+    return kib;
 }
 
 void RunStats::Print(FILE* out) const {
@@ -60,5 +76,7 @@ void RunStats::Print(FILE* out) const {
     }
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    fprintf(out, "peak memory: %.1f MiB\n", (double)usage.ru_maxrss / 1024.0);
+    int64_t own = std::max(ownPeakKiB, OwnMemoryKiB());
+    fprintf(out, "peak memory: %.1f MiB resident, of which the program's own (not mapped from files): %.1f MiB\n",
+            (double)usage.ru_maxrss / 1024.0, (double)own / 1024.0);
 }

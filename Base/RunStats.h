@@ -1,6 +1,9 @@
 // --stats: what a run cost. Frame intervals are measured between presented
 // frames on the system's clock; each effect's Advance plus Draw is summed per
-// frame; the peak memory is the process's largest resident size.
+// frame; the peak memory is the process's largest resident size, and beside it
+// the program's own part: its largest anonymous resident size (heap, stacks,
+// written data pages), which leaves out the pages mapped from files (the
+// program's code and the shared libraries, FFmpeg's above all).
 #pragma once
 
 #include <chrono>
@@ -23,6 +26,10 @@ public:
     // The q-quantile (0..1) of values, nearest rank; 0 for none.
     static double Quantile(std::vector<double> values, double q);
 
+    // The process's anonymous resident memory now, in KiB (RssAnon in
+    // /proc/self/status); 0 where it cannot be read.
+    static int64_t OwnMemoryKiB();
+
 private:
     struct EffectCost {
         double thisFrame = 0;           // seconds so far in the current frame
@@ -33,4 +40,5 @@ private:
     std::vector<double> intervals;  // seconds between presented frames
     std::chrono::steady_clock::time_point lastPresent;
     int64_t frames = 0;
+    int64_t ownPeakKiB = 0;  // the largest OwnMemoryKiB seen, sampled each frame
 };
