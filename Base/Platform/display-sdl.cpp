@@ -12,8 +12,11 @@
 // scaled blit between black bars. That saves a clear and SDL's per-pixel
 // stretch each frame.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Base/Platform/backends.h"
@@ -37,6 +40,18 @@ void ShowFatalErrorBox(const char* title, const char* message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, gBoxParent);
 }
 
+// True when there is an X11 display or a Wayland socket to try: DISPLAY, or
+// WAYLAND_DISPLAY, or Wayland's default socket in XDG_RUNTIME_DIR.
+bool DisplayReachable() {
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland)) return true;
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    std::string socket = std::string(runtime) + "/wayland-0";
+    return access(socket.c_str(), F_OK) == 0;
+}
+
 class SdlDisplay : public DisplayBackend, public KeySource {
 public:
     ~SdlDisplay() override { Close(); }
@@ -56,6 +71,10 @@ public:
         // user chose through SDL_VIDEODRIVER is taken as meant.
         const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
         bool userChose = chosen && *chosen;
+        // Asked with nothing to connect to, a library may print its own
+        // complaint first (Wayland's about XDG_RUNTIME_DIR): our line alone
+        // is clearer.
+        if (!userChose && !DisplayReachable()) FatalError("%s", kNoDisplay);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (!userChose) FatalError("%s (%s)", kNoDisplay, SDL_GetError());
             FatalError("Could not start the video system: %s", SDL_GetError());
