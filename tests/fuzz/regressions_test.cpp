@@ -1,7 +1,8 @@
-// Replays every saved fuzz finding (fuzz/regressions/<target>/*) through the
-// target's own entry function, built here without libFuzzer: each must now be
-// rejected cleanly or read without fault. Under scripts/test --sanitize the
-// sanitizers watch every replay.
+// Replays every kept fuzz input (fuzz/corpus/<target>/*) and every saved
+// finding (fuzz/regressions/<target>/*) through the target's own entry
+// function, built here without libFuzzer: each must be rejected cleanly or
+// read without fault. Under scripts/test --sanitize the sanitizers watch
+// every replay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,16 +52,18 @@ TEST_P(FuzzRegressions, SavedInputsAreHandled) {
     EXPECT_EQ(RunFuzzInput(body, nullptr, 0), 0);
     EXPECT_EQ(RunFuzzInput(body, few, sizeof few), 0);
 
-    fs::path folder = fs::path(LUMORA_SOURCE_DIR) / "fuzz" / "regressions" / GetParam();
-    if (!fs::is_directory(folder)) return;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.string());
-        std::vector<uint8_t> bytes = ReadAll(file);
-        EXPECT_EQ(RunFuzzInput(body, bytes.data(), bytes.size()), 0);
+    for (const char* kind : {"corpus", "regressions"}) {
+        fs::path folder = fs::path(LUMORA_SOURCE_DIR) / "fuzz" / kind / GetParam();
+        if (!fs::is_directory(folder)) continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.string());
+            std::vector<uint8_t> bytes = ReadAll(file);
+            EXPECT_EQ(RunFuzzInput(body, bytes.data(), bytes.size()), 0);
+        }
     }
 }
 
