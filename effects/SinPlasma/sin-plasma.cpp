@@ -12,7 +12,8 @@ constexpr int32_t kStepA[4] = {59, 65, 62, 57};
 constexpr int32_t kStepB[6] = {112, 67, 72, 172, 118, 146};
 constexpr int32_t kPhaseMask = SinPlasma::kSinePeriod - 1;
 // Ten periods: the accumulators start here, so the steps of a frame (at most
-// 375 each, either sign) never leave the table.
+// 375 each, either sign) keep them positive, and masking an accumulator with
+// kPhaseMask wraps it into the one period the table holds.
 constexpr int32_t kAccumulatorBase = 10 * SinPlasma::kSinePeriod;
 
 // A block of count 32-bit words plus 32 bytes of slack; *aligned is its first
@@ -28,13 +29,12 @@ void* AllocAligned(int32_t count, int32_t** aligned) {
 
 SinPlasma::SinPlasma(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
-    sineBlock = AllocAligned(kSinePeriod * kSineRepeats, &sine);
+    sineBlock = AllocAligned(kSinePeriod, &sine);
     levelBlock = AllocAligned(kLevelCount, &level);
 
     // 0.00009587379924285257 = 2 pi / 65536, applied to 2k.
     for (int32_t k = 0; k < kSinePeriod; k++)
         sine[k] = (int32_t)nearbyint(kSineAmplitude * sin((double)(2 * k) * 0.00009587379924285257));
-    for (int32_t r = 1; r < kSineRepeats; r++) memcpy(sine + r * kSinePeriod, sine, kSinePeriod * 4);
 
     // 0.014998750104157988 = 180 / 12001.
     for (int32_t v = 0; v < kLevelCount; v++) level[v] = (int32_t)nearbyint(v * 0.014998750104157988);
@@ -63,7 +63,7 @@ void SinPlasma::Draw(uint32_t* pixels, int32_t rowLength) {
     for (int32_t r = 0; r < blockRows; r++) {
         A3 += s[4];
         A4 += s[5];
-        int32_t rowSum = 6000 + T[A3] + T[A4];
+        int32_t rowSum = 6000 + T[A3 & kPhaseMask] + T[A4 & kPhaseMask];
         A1 += s[2];
         A2 += s[3];
         int32_t c1 = A1, c2 = A2;
@@ -72,7 +72,7 @@ void SinPlasma::Draw(uint32_t* pixels, int32_t rowLength) {
         uint32_t* line = pixels + (int64_t)r * kBlock * rowLength;
         uint32_t* p = line;
         for (int32_t q = 0; q < blockColumns; q++) {
-            uint32_t colour = (uint32_t)level[rowSum + T[c1] + T[c2]];
+            uint32_t colour = (uint32_t)level[rowSum + T[c1 & kPhaseMask] + T[c2 & kPhaseMask]];
             p[0] = p[1] = p[2] = p[3] = colour;
             p += kBlock;
             c1 += s[0];

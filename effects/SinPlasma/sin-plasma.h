@@ -22,18 +22,19 @@ public:
     void Advance(double) override {}
 
     static constexpr int32_t kSinePeriod = 32768;   // sine entries per period
-    static constexpr int32_t kSineRepeats = 20;     // periods in the table
     static constexpr int32_t kSineAmplitude = 1500;
     static constexpr int32_t kLevelCount = 12001;   // sums 0 .. 12000
     static constexpr int32_t kBlock = 4;            // pixels per block side
 
     // Table entries, for tests.
-    int32_t Sine(int32_t k) const { return sine[k]; }
+    int32_t Sine(int32_t k) const { return sine[k & (kSinePeriod - 1)]; }
     int32_t Level(int32_t v) const { return level[v]; }
 
 private:
-    // sine[k] = round(1500 * sin(2 pi k / 32768)), 20 periods, so that no
-    // index below 655360 needs wrapping. level[v] = round(v * 180 / 12001):
+    // sine[k] = round(1500 * sin(2 pi k / 32768)), one period (128 KiB): an
+    // index is wrapped with k & 32767. (Twenty periods, to spare the wrapping,
+    // took 2.5 MiB an instance, and an ended instance lives to the program's
+    // end.) level[v] = round(v * 180 / 12001):
     // the blue byte (0 .. 180) of a sum v. Both 32-byte aligned inside blocks
     // from the memory manager.
     void* sineBlock;
