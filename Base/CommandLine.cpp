@@ -11,40 +11,104 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: lumora [options]\n"
-    "Plays the show: full screen with sound until escape is let go or the script ends.\n"
-    "\n"
-    "  --window          in a window instead of full screen\n"
-    "  --scale N         window size 320x240 times N, 1..8 (default 3)\n"
-    "  --bpp B           screen pixel layout: 32, 24, 16 (5-6-5) or 15 (5-5-5) (default 32)\n"
-    "  --bgr             blue in the high bits of each screen pixel instead of red\n"
-    "  --mute            no sound device; the music is still checked\n"
-    "  --headless        no window and no sound; a virtual clock at exactly 70 frames\n"
-    "                    a second, unpaced, so two runs give identical frames\n"
-    "  --frames N        end after N presented frames (N >= 1)\n"
-    "  --record DIR      write every presented frame as DIR/frame-000000.png, ...\n"
-    "  --press T:KEY     press KEY in the first frame at script time >= T seconds and\n"
-    "                    let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
-    "                    may be given several times\n"
-    "  --archive FILE    read the data from FILE; by default velmorquenta.bigfile,\n"
-    "                    looked up in the current folder, then beside the program\n"
-    "  --start T         begin at script time T seconds: the show runs unseen and\n"
-    "                    unpaced up to the first frame at T or later (the music starts\n"
-    "                    there); recorded frames keep their index in the whole show\n"
-    "  --export FILE     encode the show with its music into a video, no window or sound\n"
-    "                    device needed: .mp4 or .mkv (H.264, AAC), .webm (VP9, Opus);\n"
-    "                    70 frames a second, scaled by --scale (default 3: 960x720)\n"
-    "  --check           check the script and the data its effects load, report every\n"
-    "                    fault, and print the timeline; exit 1 if anything is wrong\n"
-    "  --stats           at the end, print frame intervals, each effect's cost and the\n"
-    "                    peak memory\n"
-    "  --version         print the version and exit\n"
-    "  --help            print this text and exit\n"
-    "\n"
+struct OptionHelp {
+    const char* name;
+    const char* argument;     // "" for a flag
+    const char* description;  // lines broken by '\n'
+};
+
+// The options, one entry each: --help and the manual page are both written
+// from this table, so the two never disagree. Descriptions break their lines
+// where --help does; the manual page joins them.
+const OptionHelp kOptions[] = {
+    {"--window", "", "in a window instead of full screen"},
+    {"--scale", "N", "window size 320x240 times N, 1..8 (default 3); for --export the\n"
+                     "video's size the same way (default 4: 1280x960)"},
+    {"--scale-mode", "MODE", "how the picture fills the screen or a resized window: integer\n"
+                             "(whole multiples, black around), sharp (fills the height with\n"
+                             "even pixels; the default), fit (nearest pixels, uneven), crt\n"
+                             "(sharp with scan lines); a window at --scale N is exact N times\n"
+                             "in every mode but crt"},
+    {"--vsync", "", "show frames on the display's refresh; the show stays at 70 frames\n"
+                    "a second (on 60 Hz one frame in seven is left out, evenly)"},
+    {"--bpp", "B", "screen pixel layout: 32, 24, 16 (5-6-5) or 15 (5-5-5) (default 32)"},
+    {"--bgr", "", "blue in the high bits of each screen pixel instead of red"},
+    {"--mute", "", "no sound device; the music is still checked"},
+    {"--headless", "", "no window and no sound; a virtual clock at exactly 70 frames\n"
+                       "a second, unpaced, so two runs give identical frames"},
+    {"--frames", "N", "end after N presented frames (N >= 1)"},
+    {"--record", "DIR", "write every presented frame as DIR/frame-000000.png, ..."},
+    {"--press", "T:KEY", "press KEY in the first frame at script time >= T seconds and\n"
+                         "let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
+                         "may be given several times"},
+    {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile, looked\n"
+                          "up in the current folder, beside the program, then in\n"
+                          "../share/lumora/ beside the program"},
+    {"--start", "T", "begin at script time T seconds: the show runs unseen and\n"
+                     "unpaced up to the first frame at T or later (the music starts\n"
+                     "there); recorded frames keep their index in the whole show"},
+    {"--export", "FILE", "encode the show with its music into a video, no window or sound\n"
+                         "device needed: .mp4 or .mkv (H.264, AAC), .webm (VP9, Opus);\n"
+                         "scaled by --scale (default 4: 1280x960)"},
+    {"--fps", "R", "with --export: R video frames a second, 1..240 (default 70); video\n"
+                   "frame k shows the show's frame at k/R seconds, the sound is unchanged"},
+    {"--check", "", "check the script and the data its effects load, report every\n"
+                    "fault, and print the timeline; exit 1 if anything is wrong"},
+    {"--stats", "", "at the end, print frame intervals, each effect's cost and the\n"
+                    "peak memory"},
+    {"--version", "", "print the version (and the commit it was built from) and exit"},
+    {"--help", "", "print this text and exit"},
+};
+
+const char kSummary[] = "Plays the show: full screen with sound until escape is let go or the script ends.";
+const char kKeys[] =
     "Keys: letting go of escape (or closing the window) ends the show; space moves\n"
-    "some effects on; F12 saves the frame as lumora-NNNNNN.png in the current folder.\n"
-    "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line.\n";
+    "some effects on; F12 saves the frame as lumora-NNNNNN.png in the current folder\n"
+    "(or, where that is not writable, the pictures folder or home) and prints where;\n"
+    "Alt+Enter switches between full screen and a window.";
+const char kExitCodes[] = "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line.";
+
+std::string BuildUsage() {
+    std::string text = "usage: lumora [options]\n";
+    text += kSummary;
+    text += "\n\n";
+    for (const OptionHelp& option : kOptions) {
+        std::string head = std::string("  ") + option.name;
+        if (*option.argument) head += std::string(" ") + option.argument;
+        head.resize(head.size() < 20 ? 20 : head.size() + 1, ' ');
+        text += head;
+        for (const char* c = option.description; *c; c++) {
+            text += *c;
+            if (*c == '\n') text += std::string(20, ' ');
+        }
+        text += '\n';
+    }
+    text += '\n';
+    text += kKeys;
+    text += '\n';
+    text += kExitCodes;
+    text += '\n';
+    return text;
+}
+
+// Text for roff: a line-leading dot or quote is escaped, as are backslashes
+// and hyphens (so "--window" prints as typed).
+std::string Roff(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; c++) {
+        if (*c == '\n') {
+            out += ' ';
+        } else if (*c == '-') {
+            out += "\\-";
+        } else if (*c == '\\') {
+            out += "\\e";
+        } else {
+            if ((*c == '.' || *c == '\'') && (out.empty() || out.back() == '\n')) out += "\\&";
+            out += *c;
+        }
+    }
+    return out;
+}
 
 // A whole decimal integer in [low, high].
 bool ParseInteger(const char* text, int64_t low, int64_t high, int64_t* value) {
@@ -80,7 +144,36 @@ ParseResult Fail(std::string* error, const std::string& text) {
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
+const char* UsageText() {
+    static const std::string usage = BuildUsage();
+    return usage.c_str();
+}
+
+std::string ManualPage(const char* version) {
+    std::string page = ".TH LUMORA 6 \"\" \"lumora " + std::string(version) + "\" \"Games\"\n";
+    page += ".SH NAME\nlumora \\- a real-time audiovisual demo: a tracker module and a show of effects\n";
+    page += ".SH SYNOPSIS\n.B lumora\n[\\fIoptions\\fR]\n";
+    page += ".SH DESCRIPTION\n" + Roff(kSummary) + "\n";
+    page += "The data is read from \\fBvelmorquenta.bigfile\\fR, looked up in the current folder, beside the "
+            "program, then in \\fB../share/lumora/\\fR beside the program.\n";
+    page += ".SH OPTIONS\n";
+    for (const OptionHelp& option : kOptions) {
+        // Appended piece by piece: GCC 12 misreads "text" + string here.
+        page += ".TP\n.B ";
+        page += Roff(option.name);
+        if (*option.argument) {
+            page += " \\fI";
+            page += Roff(option.argument);
+            page += "\\fR";
+        }
+        page += '\n';
+        page += Roff(option.description);
+        page += '\n';
+    }
+    page += ".SH KEYS\n" + Roff(kKeys) + "\n";
+    page += ".SH EXIT STATUS\n" + Roff(kExitCodes) + "\n";
+    return page;
+}
 
 int32_t KeyCodeByName(const char* name) {
     if (strcasecmp(name, "escape") == 0) return kKeyEscape;
@@ -159,6 +252,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             if (!flag(&options->mute)) return ParseResult::Error;
         } else if (arg == "--headless") {
             if (!flag(&options->headless)) return ParseResult::Error;
+        } else if (arg == "--vsync") {
+            if (!flag(&options->vsync)) return ParseResult::Error;
+        } else if (arg == "--scale-mode") {
+            if (!needValue()) return ParseResult::Error;
+            if (!ParseScaleMode(value, &options->scaleMode))
+                return Fail(error, "--scale-mode takes integer, sharp, fit or crt, not '" + std::string(value) + "'");
+        } else if (arg == "--fps") {
+            int64_t n;
+            if (!needValue()) return ParseResult::Error;
+            if (!ParseInteger(value, 1, 240, &n))
+                return Fail(error, "--fps takes a whole number from 1 to 240, not '" + std::string(value) + "'");
+            options->fps = (int32_t)n;
         } else if (arg == "--check") {
             if (!flag(&options->check)) return ParseResult::Error;
         } else if (arg == "--stats") {
@@ -179,6 +284,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             if (!ParseInteger(value, 1, 8, &n))
                 return Fail(error, "--scale takes a whole number from 1 to 8, not '" + std::string(value) + "'");
             options->scale = (int32_t)n;
+            options->scaleGiven = true;
         } else if (arg == "--bpp") {
             int64_t n;
             if (!needValue()) return ParseResult::Error;
@@ -210,5 +316,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             return Fail(error, "unknown option '" + std::string(argv[i]) + "'");
         }
     }
+    if (options->fps != 70 && options->exportFile.empty())
+        return Fail(error, "--fps applies to --export only");
     return ParseResult::Run;
+}
+
+bool ParseScaleMode(const char* text, ScaleMode* mode) {
+    static const struct {
+        const char* name;
+        ScaleMode mode;
+    } kModes[] = {{"integer", ScaleMode::Integer}, {"sharp", ScaleMode::Sharp}, {"fit", ScaleMode::Fit},
+                  {"crt", ScaleMode::Crt}};
+    for (const auto& m : kModes)
+        if (strcmp(text, m.name) == 0) {
+            *mode = m.mode;
+            return true;
+        }
+    return false;
 }

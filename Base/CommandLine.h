@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/System/layer.h"
+
 // One --press T:KEY: the key goes down in the first frame whose script time is
 // at least time, and up again in the frame after it.
 struct KeyPress {
@@ -16,6 +18,10 @@ struct KeyPress {
 struct ProgramOptions {
     bool windowed = false;
     int32_t scale = 3;    // windowed: window size = 320x240 times this
+    bool scaleGiven = false;  // --scale was given (an export's default is 4)
+    ScaleMode scaleMode = ScaleMode::Sharp;
+    bool vsync = false;
+    int32_t fps = 70;     // an export's video frames a second, 1..240
     int32_t bpp = 32;     // screen layout: 32, 24, 16 or 15
     bool bgr = false;
     bool mute = false;
@@ -43,5 +49,16 @@ bool ParseKeyPress(const char* text, KeyPress* press);
 // The scan code of a key name as --press takes it, or 0 for an unknown name.
 int32_t KeyCodeByName(const char* name);
 
+// "integer", "sharp", "fit" or "crt"; false for anything else.
+bool ParseScaleMode(const char* text, ScaleMode* mode);
+
 // The --help text (ends with a newline).
 const char* UsageText();
+
+// The manual page (roff, section 6), written from the same option table as
+// the --help text.
+std::string ManualPage(const char* version);
+
+// An export's scale: --scale when given, else 4 (1280x960: an even factor
+// keeps each 4:2:0 colour sample inside one source pixel).
+inline int32_t ExportScale(const ProgramOptions& options) { return options.scaleGiven ? options.scale : 4; }

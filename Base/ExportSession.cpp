@@ -18,6 +18,7 @@
 #include "Base/Sessions.h"
 #include "Base/ShowRun.h"
 #include "Base/System/effect.h"
+#include "Base/System/frame-choice.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/timer.h"
 
@@ -109,11 +110,16 @@ private:
 // music, and the progress line.
 class VideoSink : public FrameSink {
 public:
-    VideoSink(VideoExport& video, ExportSound& sound, Progress& progress, const std::string& fileName)
-        : video(video), sound(sound), progress(progress), fileName(fileName) {}
+    VideoSink(VideoExport& video, ExportSound& sound, Progress& progress, const std::string& fileName, int32_t fps)
+        : video(video), sound(sound), progress(progress), fileName(fileName), fps(fps) {}
+
+    int64_t firstShown = 0;  // the index of the first frame shown (after --start)
 
     void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override {
-        video.AddFrame(pixels, rowLength);
+        // At --fps R, this frame goes out as every video frame due while it
+        // is the show's current one: none, once or more.
+        for (int64_t n = StreamFramesForShowFrame(index - firstShown, fps); n > 0; n--)
+            video.AddFrame(pixels, rowLength);
         sound.Frame();
         progress.Update(index + 1);
     }
@@ -134,6 +140,7 @@ private:
     ExportSound& sound;
     Progress& progress;
     std::string fileName;
+    int32_t fps;
 };
 
 class ExportMode : public RunMode {
@@ -155,17 +162,18 @@ public:
         int64_t total = ShowFrameCount(gFxProcessor);
         if (options.frames > 0 && (total == 0 || options.frames < total)) total = options.frames;
         progress = std::make_unique<Progress>(total);
-        video->Open(options.exportFile, kScreenWidth, kScreenHeight, options.scale);
+        video->Open(options.exportFile, kScreenWidth, kScreenHeight, ExportScale(options), options.fps);
         signal(SIGINT, OnInterrupt);
         signal(SIGTERM, OnInterrupt);
         loop.Settings().stop = &gInterrupted;
-        sink = std::make_unique<VideoSink>(*video, *sound, *progress, options.exportFile);
+        sink = std::make_unique<VideoSink>(*video, *sound, *progress, options.exportFile, options.fps);
         loop.AddSink(sink.get());
     }
 
     void ShowStarts(double time, int64_t index) override {
         sound->Play(time);
         progress->Begin(index);
+        sink->firstShown = index;
     }
 
 private:

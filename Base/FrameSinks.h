@@ -20,8 +20,16 @@ public:
     void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override;
 };
 
+// Where F12 saves its pictures: the current folder (current, "." in the
+// program) when it is writable; else the XDG pictures folder (xdgPictures, or
+// XDG_PICTURES_DIR in user-dirs.dirs under xdgConfigHome or HOME/.config, or
+// HOME/Pictures) when it exists and is writable; else home. Null arguments are
+// unset.
+std::string ScreenshotFolder(const std::string& current, const char* home, const char* xdgConfigHome,
+                             const char* xdgPictures);
+
 // F12: the next shown frame is saved as lumora-NNNNNN.png (NNNNNN its index)
-// in the current folder, and its name printed. Its key listener passes every
+// in ScreenshotFolder, and its path printed. Its key listener passes every
 // key on; register it with the keyboard before any effect's.
 class ScreenshotSink : public FrameSink, public KeyListener {
 public:

@@ -13,7 +13,7 @@ int RunProgram(const ProgramOptions& options) {
     return RunPlaySession(options);
 }
 
-int ProgramMain(int argc, char** argv) {
+int ProgramMain(int argc, char** argv, const char* commit) {
     ProgramOptions options;
     std::string error;
     switch (ParseCommandLine(argc, argv, &options, &error)) {
@@ -21,7 +21,8 @@ int ProgramMain(int argc, char** argv) {
         fputs(UsageText(), stdout);
         return 0;
     case ParseResult::Version:
-        printf("lumora %s\n", LUMORA_VERSION);
+        if (commit && *commit) printf("lumora %s (commit %s)\n", LUMORA_VERSION, commit);
+        else printf("lumora %s\n", LUMORA_VERSION);
         return 0;
     case ParseResult::Error:
         fprintf(stderr, "lumora: %s\n\n%s", error.c_str(), UsageText());

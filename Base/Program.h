@@ -7,7 +7,9 @@
 // Parses the command line and runs. Returns the exit code: 0 after a normal
 // end, 2 for a bad command line (usage on stderr), 130 for an interrupted
 // export. Fatal errors exit with 1 from wherever they happen.
-int ProgramMain(int argc, char** argv);
+// commit: the git commit the program was built from ("" when unknown), for
+// --version.
+int ProgramMain(int argc, char** argv, const char* commit);
 
 // Runs the session the parsed options ask for; returns its exit code.
 int RunProgram(const ProgramOptions& options);

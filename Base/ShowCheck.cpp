@@ -155,7 +155,7 @@ int CheckShow(const ProgramOptions& options) {
     // the renderer, all read their files through the archive.
     DisplayOptions displayOptions;
     displayOptions.headless = true;
-    ShowStartup startup(FindArchive(options.archive), true, displayOptions, CreateHeadlessDisplay());
+    ShowStartup startup(FindArchiveOrFail(options.archive), true, displayOptions, CreateHeadlessDisplay());
 
     std::vector<std::string> faults;
     SetFatalErrorHook(ThrowFault);

@@ -3,16 +3,47 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Base/System/File.h"
+#include "Base/System/utils.h"
+
 namespace fs = std::filesystem;
 
-std::string FindArchive(const std::string& given) {
+std::vector<std::string> ArchivePlaces(const std::string& programFolder) {
+    std::vector<std::string> places = {kArchiveName};
+    if (!programFolder.empty()) {
+        fs::path folder(programFolder);
+        places.push_back((folder / kArchiveName).string());
+        places.push_back((folder / ".." / "share" / "lumora" / kArchiveName).lexically_normal().string());
+    }
+    return places;
+}
+
+std::string FindArchiveFrom(const std::string& given, const std::string& programFolder,
+                            std::vector<std::string>* looked) {
     if (!given.empty()) return given;
     std::error_code ec;
-    if (fs::is_regular_file(kArchiveName, ec)) return kArchiveName;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / kArchiveName;
-        if (fs::is_regular_file(beside, ec)) return beside.string();
-    }
+    std::vector<std::string> places = ArchivePlaces(programFolder);
+    for (const std::string& place : places)
+        if (fs::is_regular_file(place, ec)) return place;
+    if (looked) *looked = places;
     return kArchiveName;
+}
+
+std::string FindArchive(const std::string& given, std::vector<std::string>* looked) {
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    return FindArchiveFrom(given, ec ? std::string() : program.parent_path().string(), looked);
+}
+
+std::string FindArchiveOrFail(const std::string& given) {
+    std::vector<std::string> looked;
+    std::string name = FindArchive(given, &looked);
+    if (!looked.empty()) {
+        std::string places;
+        for (const std::string& place : looked) places += "\n  " + place;
+        std::string message = kFileNotFound;
+        message.replace(message.find("%s"), 2, kArchiveName);
+        FatalError("%s\nLooked in:%s", message.c_str(), places.c_str());
+    }
+    return name;
 }

@@ -3,13 +3,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 constexpr char kArchiveName[] = "velmorquenta.bigfile";
 constexpr char kModuleName[] = "intro\\velmor.mod";
 constexpr char kScriptName[] = "velmor.script";
 
 // Where the archive is read from. A name the caller gave (--archive) is used
-// as it is; the default name is looked up in the current folder, then beside
-// the executable, and used as it is when in neither (so the file layer's
-// fatal message names it).
-std::string FindArchive(const std::string& given);
+// as it is. The default name is looked up in ArchivePlaces of the program's
+// folder, in order; found nowhere, the plain name is returned and looked (when
+// given) gets the places tried, for the message.
+std::string FindArchive(const std::string& given, std::vector<std::string>* looked = nullptr);
+
+// The places the default archive is looked for, in order: the current folder,
+// beside the program, then ../share/lumora/ beside the program (an installed
+// tree). programFolder empty: the current folder only.
+// FindArchive for a run: when the default archive is found nowhere, a fatal
+// error gives the file layer's own message followed by the places it looked.
+std::string FindArchiveOrFail(const std::string& given);
+
+std::vector<std::string> ArchivePlaces(const std::string& programFolder);
+std::string FindArchiveFrom(const std::string& given, const std::string& programFolder,
+                            std::vector<std::string>* looked);

@@ -38,9 +38,11 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     DisplayOptions displayOptions;
     displayOptions.headless = virtualClock;
     displayOptions.scale = options.scale;
+    displayOptions.scaleMode = options.scaleMode;
+    displayOptions.vsync = options.vsync;
     displayOptions.bpp = options.bpp;
     displayOptions.bgr = options.bgr;
-    ShowStartup startup(FindArchive(options.archive), options.windowed, displayOptions, mode.CreateDisplay());
+    ShowStartup startup(FindArchiveOrFail(options.archive), options.windowed, displayOptions, mode.CreateDisplay());
     ScreenshotSink screenshot;  // the first listener: it passes every key on
     gKeyboard.AddListener(&screenshot);
 

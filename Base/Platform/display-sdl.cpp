@@ -1,16 +1,23 @@
 // The SDL back end: one window titled as the display asks. Full screen is the
-// desktop's own mode (no mode switch) with the picture scaled up at its aspect
-// ratio between black bars; windowed, the window is the picture times
-// options.scale, centred. The surface is a streaming texture in the layout the
-// options ask for, so each converter serves a real surface; SDL scales it
-// nearest-neighbour.
+// desktop's own mode (no mode switch) with the picture scaled up between black
+// bars as options.scaleMode says (Base/Platform/scaler.h); windowed, the
+// window is the picture times options.scale, centred, and a resized window is
+// filled the same way. The surface is a streaming texture in the layout the
+// options ask for, so each converter serves a real surface; for fit and
+// integer SDL scales it nearest-neighbour, for sharp and crt our scaler draws
+// the enlarged picture into a second texture.
+//
+// --vsync: presentation waits for the display's refresh. The main loop keeps
+// the show at 70 frames a second; below 70 Hz the frames no refresh would
+// show are not presented (one in seven at 60 Hz), above it the display
+// repeats frames by itself.
 //
 // Where SDL can only render in software (no GPU, or the dummy driver), the
 // renderer is set aside and the picture is drawn straight into the window's
 // own surface, which is what SDL's software renderer presents anyway: a whole
-// multiple of the picture by our row-copying scaler, anything else by SDL's
-// scaled blit between black bars. That saves a clear and SDL's per-pixel
-// stretch each frame.
+// multiple of the picture by our row-copying scaler, sharp and crt by our
+// scaler, fit by SDL's scaled blit, between black bars. That saves a clear and
+// SDL's per-pixel stretch each frame.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -20,10 +27,13 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
+#include "Base/Platform/scaler.h"
 #include "Base/Platform/scancodes.h"
 #include "Base/Platform/sdl-pixels.h"
 #include "Base/Platform/upscale.h"
 #include "Base/System/display-backend.h"
+#include "Base/System/frame-choice.h"
+#include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
 namespace {
@@ -61,6 +71,7 @@ public:
         this->width = width;
         this->height = height;
         scale = options.scale < 1 ? 1 : options.scale;
+        scaleMode = options.scaleMode;
         fullScreen = !windowed;
         layout = LayoutForOptions(options);
         Uint32 format = SdlFormatForLayout(layout);
@@ -96,32 +107,48 @@ public:
         gBoxParent = window;
         SetFatalErrorBox(ShowFatalErrorBox);
 
-        // No vsync: the main loop paces the frames itself.
-        renderer = SDL_CreateRenderer(window, -1, 0);
+        // Without --vsync the main loop paces the frames itself.
+        renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (options.vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+            SDL_DisplayMode screen;
+            vsyncRate = SDL_GetWindowDisplayMode(window, &screen) == 0 && screen.refresh_rate > 0
+                            ? screen.refresh_rate
+                            : kFramesPerSecond;
+        } else if (options.vsync) {
+            fprintf(stderr, "lumora: --vsync needs a renderer that waits for the refresh; the frames are paced "
+                            "by the clock\n");
+        }
+        if (software) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
+        } else if (scaleMode == ScaleMode::Fit || scaleMode == ScaleMode::Integer) {
+            // SDL scales the picture, nearest pixels, at its aspect ratio
+            // (integer: whole multiples only); the clear colour (black) fills
+            // the rest.
+            if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
+                FatalError("Could not set the picture size: %s", SDL_GetError());
+            SDL_RenderSetIntegerScale(renderer, scaleMode == ScaleMode::Integer ? SDL_TRUE : SDL_FALSE);
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+        }
+        // The software path, and sharp and crt on a renderer, take the frame
+        // in a surface of our own and scale it themselves.
+        if (!texture) {
             picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
             if (!picture) FatalError("Could not create the screen surface: %s", SDL_GetError());
             SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
             SDL_memset(picture->pixels, 0, (size_t)picture->pitch * height);
-        } else {
-            // Scale the picture to the largest size that keeps its aspect
-            // ratio; SDL fills the rest with the clear colour (black).
-            if (SDL_RenderSetLogicalSize(renderer, width, height) != 0)
-                FatalError("Could not set the picture size: %s", SDL_GetError());
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
         }
 
         SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
         SDL_DisableScreenSaver();
         active = true;
         if (picture) {
-            Show();
+            Present();
         } else {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
@@ -149,8 +176,19 @@ public:
     }
 
     void Show() override {
-        if (picture) {
+        // Under --vsync below 70 Hz, a frame no refresh would show is left out.
+        if (vsyncRate > 0 && StreamFramesForShowFrame(framesShown++, vsyncRate) == 0) return;
+        Present();
+    }
+
+private:
+    void Present() {
+        if (picture && !renderer) {
             ShowOnWindowSurface();
+            return;
+        }
+        if (picture) {
+            ShowScaledTexture();
             return;
         }
         // The bars beside a picture that does not fill the output are cleared
@@ -165,6 +203,7 @@ public:
         SDL_RenderPresent(renderer);
     }
 
+public:
     void PumpEvents() override {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -195,9 +234,13 @@ public:
             gBoxParent = nullptr;
         }
         if (texture) SDL_DestroyTexture(texture);
+        if (scaled) SDL_DestroyTexture(scaled);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (picture) SDL_FreeSurface(picture);
+        if (converted) SDL_FreeSurface(converted);
         picture = nullptr;
+        converted = nullptr;
+        scaled = nullptr;
         shownValid = false;
         shownOn = nullptr;
         if (window) SDL_DestroyWindow(window);
@@ -233,7 +276,7 @@ private:
                 // Show the last presented frame again; the texture (or the
                 // picture) still holds it.
                 shownValid = false;
-                Show();
+                Present();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 shownValid = false;  // a new window surface, contents unknown
@@ -282,40 +325,111 @@ private:
     void ShowOnWindowSurface() {
         SDL_Surface* out = SDL_GetWindowSurface(window);
         if (!out) return;
-        if (FillsOutput(out->w, out->h) && out->format->format == picture->format->format &&
-            SDL_BYTESPERPIXEL(out->format->format) == 4) {
-            ShowChangedRows(out);
+        PictureRect place = PlacePicture(scaleMode, out->w, out->h, width, height);
+        bool whole = place.w % width == 0 && place.h == place.w / width * height;
+        const SDL_Surface* source = scaleMode == ScaleMode::Fit ? nullptr : PictureIn(out->format->format);
+        if (source && whole && scaleMode != ScaleMode::Crt) {
+            // Sharp at a whole multiple is the same picture as integer.
+            ShowChangedRows(out, source, place);
             return;
         }
-        // The largest size that keeps the aspect ratio, centred, as the
-        // renderer's logical size places it.
-        float factor = SDL_min((float)out->w / width, (float)out->h / height);
-        SDL_Rect place;
-        place.w = (int)SDL_floorf(width * factor);
-        place.h = (int)SDL_floorf(height * factor);
-        place.x = (out->w - place.w) / 2;
-        place.y = (out->h - place.h) / 2;
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        SDL_BlitScaled(picture, nullptr, out, &place);
-        SDL_UpdateWindowSurface(window);
         shownValid = false;
+        if (source) {
+            ClearBars(out, place);
+            if (SDL_LockSurface(out) != 0) return;
+            ScaleSharp((const uint32_t*)source->pixels, source->pitch, width, height,
+                       (uint32_t*)((uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4),
+                       out->pitch, place.w, place.h, scaleMode == ScaleMode::Crt, &sharp);
+            SDL_UnlockSurface(out);
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        // fit (or a window surface we cannot scale into): the largest size
+        // that keeps the aspect ratio, centred, as the renderer's logical
+        // size places it, by SDL's scaled blit.
+        float factor = SDL_min((float)out->w / width, (float)out->h / height);
+        SDL_Rect rect;
+        rect.w = (int)SDL_floorf(width * factor);
+        rect.h = (int)SDL_floorf(height * factor);
+        rect.x = (out->w - rect.w) / 2;
+        rect.y = (out->h - rect.h) / 2;
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        SDL_BlitScaled(picture, nullptr, out, &rect);
+        SDL_UpdateWindowSurface(window);
     }
 
-    // A whole multiple in the window's own layout. Rows equal to the ones
-    // last shown are neither enlarged nor sent again: the window surface
-    // still holds them, so a still picture, or the still parts of one, cost
-    // nothing. A new surface, or an expose, sends everything.
-    void ShowChangedRows(SDL_Surface* out) {
-        int32_t factor = out->w / width;
+    // The picture in a 32-bit layout, for our scalers: the picture itself
+    // when it has that layout, else a copy converted by SDL. Null when the
+    // layout is not 32 bits a pixel.
+    const SDL_Surface* PictureIn(Uint32 format) {
+        if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) return nullptr;
+        if (picture->format->format == format) return picture;
+        if (converted && converted->format->format != format) {
+            SDL_FreeSurface(converted);
+            converted = nullptr;
+        }
+        if (!converted) converted = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (!converted || SDL_BlitSurface(picture, nullptr, converted, nullptr) != 0) return nullptr;
+        return converted;
+    }
+
+    // Black around the picture's place; the place itself is left alone.
+    void ClearBars(SDL_Surface* out, const PictureRect& place) {
+        Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+        SDL_Rect bars[4] = {{0, 0, out->w, place.y},
+                            {0, place.y + place.h, out->w, out->h - place.y - place.h},
+                            {0, place.y, place.x, place.h},
+                            {place.x + place.w, place.y, out->w - place.x - place.w, place.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
+    }
+
+    // Sharp and crt on a renderer: our scaler draws the enlarged picture into
+    // a streaming texture of the picture's place, shown one to one.
+    void ShowScaledTexture() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        PictureRect place = PlacePicture(scaleMode, w, h, width, height);
+        if (!scaled || scaledWidth != place.w || scaledHeight != place.h) {
+            if (scaled) SDL_DestroyTexture(scaled);
+            scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, place.w,
+                                       place.h);
+            scaledWidth = place.w;
+            scaledHeight = place.h;
+            if (!scaled) return;
+        }
+        const SDL_Surface* source = PictureIn(SDL_PIXELFORMAT_XRGB8888);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!source || SDL_LockTexture(scaled, nullptr, &pixels, &pitch) != 0) return;
+        ScaleSharp((const uint32_t*)source->pixels, source->pitch, width, height, (uint32_t*)pixels, pitch, place.w,
+                   place.h, scaleMode == ScaleMode::Crt, &sharp);
+        SDL_UnlockTexture(scaled);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect rect = {place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(renderer, scaled, nullptr, &rect);
+        SDL_RenderPresent(renderer);
+    }
+
+    // A whole multiple in the window's own layout, at place. Rows equal to
+    // the ones last shown are neither enlarged nor sent again: the window
+    // surface still holds them, so a still picture, or the still parts of
+    // one, cost nothing. A new surface, or an expose, sends everything.
+    void ShowChangedRows(SDL_Surface* out, const SDL_Surface* source, const PictureRect& place) {
+        int32_t factor = place.w / width;
         size_t rowBytes = (size_t)width * 4;
         if (out != shownOn || out->w != shownWidth || out->h != shownHeight) shownValid = false;
         if (shown.size() != rowBytes * height) shown.assign(rowBytes * height, 0);
-        scaledRow.resize((size_t)out->w);
+        scaledRow.resize((size_t)place.w);
+        bool everything = !shownValid;
+        if (everything) ClearBars(out, place);
         if (SDL_LockSurface(out) != 0) return;
+        uint8_t* corner = (uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4;
         std::vector<SDL_Rect>& bands = changedBands;
         bands.clear();
         for (int32_t y = 0; y < height;) {
-            const uint8_t* row = (const uint8_t*)picture->pixels + (int64_t)y * picture->pitch;
+            const uint8_t* row = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
             if (shownValid && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) {
                 y++;
                 continue;
@@ -323,18 +437,19 @@ private:
             // A band of changed rows, enlarged at once.
             int32_t first = y;
             while (y < height) {
-                const uint8_t* r = (const uint8_t*)picture->pixels + (int64_t)y * picture->pitch;
+                const uint8_t* r = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
                 if (shownValid && memcmp(r, &shown[rowBytes * y], rowBytes) == 0) break;
                 memcpy(&shown[rowBytes * y], r, rowBytes);
                 y++;
             }
-            ScaleUpWholeStreamed((const uint32_t*)row, picture->pitch, width, y - first,
-                                 (uint32_t*)((uint8_t*)out->pixels + (int64_t)first * factor * out->pitch),
-                                 out->pitch, factor, scaledRow.data());
-            bands.push_back(SDL_Rect{0, first * factor, out->w, (y - first) * factor});
+            ScaleUpWholeStreamed((const uint32_t*)row, source->pitch, width, y - first,
+                                 (uint32_t*)(corner + (int64_t)first * factor * out->pitch), out->pitch, factor,
+                                 scaledRow.data());
+            bands.push_back(SDL_Rect{place.x, place.y + first * factor, place.w, (y - first) * factor});
         }
         SDL_UnlockSurface(out);
-        if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window, bands.data(), (int)bands.size());
+        if (everything) SDL_UpdateWindowSurface(window);
+        else if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window, bands.data(), (int)bands.size());
         shownValid = true;
         shownOn = out;
         shownWidth = out->w;
@@ -375,7 +490,14 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_Surface* picture = nullptr;  // the software path's picture; null with a renderer
+    SDL_Surface* picture = nullptr;    // our own picture (software path, sharp, crt); else null
+    SDL_Surface* converted = nullptr;  // the picture in the 32-bit layout a scaler writes
+    SDL_Texture* scaled = nullptr;     // sharp and crt on a renderer: the enlarged picture
+    int32_t scaledWidth = 0, scaledHeight = 0;
+    SharpScratch sharp;
+    ScaleMode scaleMode = ScaleMode::Sharp;
+    int32_t vsyncRate = 0;    // the refresh presentation waits for; 0 without --vsync
+    int64_t framesShown = 0;  // Show calls so far, for leaving frames out under --vsync
     // The software path's rows as last sent to the window surface shownOn,
     // of shownWidth x shownHeight; only while shownValid.
     std::vector<uint8_t> shown;

@@ -28,8 +28,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kVideoRate = 70;
-
 // The part file that an unfinished export leaves; removed at the process exit
 // (also after a fatal error) unless it was renamed.
 std::string gPartFile;
@@ -60,6 +58,7 @@ bool IsVideoExportName(const std::string& name) {
 struct VideoExport::Impl {
     std::string name, partName;
     int32_t width = 0, height = 0, scale = 1;
+    int32_t rate = 70;  // video frames a second
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -200,9 +199,9 @@ struct VideoExport::Impl {
         video->width = width * scale;
         video->height = height * scale;
         video->pix_fmt = AV_PIX_FMT_YUV420P;
-        video->time_base = AVRational{1, kVideoRate};
-        video->framerate = AVRational{kVideoRate, 1};
-        video->gop_size = kVideoRate * 2;
+        video->time_base = AVRational{1, rate};
+        video->framerate = AVRational{rate, 1};
+        video->gop_size = rate * 2;
         video->thread_count = 0;
         AVDictionary* options = nullptr;
         if (vp9) {
@@ -284,7 +283,13 @@ struct VideoExport::Impl {
             atexit(RemovePartFile);
             gCleanupRegistered = true;
         }
-        code = avformat_write_header(format, nullptr);
+        // An .mp4 carries its index (the moov box) before the media data, so
+        // a browser can start playing it before the whole file has arrived;
+        // the muxer moves it there when the file is finished.
+        AVDictionary* muxerOptions = nullptr;
+        if (strcmp(container, "mp4") == 0) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+        code = avformat_write_header(format, &muxerOptions);
+        av_dict_free(&muxerOptions);
         if (code < 0) FailWrite(code);
         packet = av_packet_alloc();
         if (!packet) Fail("out of memory", 0);
@@ -363,8 +368,9 @@ VideoExport::~VideoExport() {
     delete impl;
 }
 
-void VideoExport::Open(const std::string& name, int32_t width, int32_t height, int32_t scale) {
+void VideoExport::Open(const std::string& name, int32_t width, int32_t height, int32_t scale, int32_t rate) {
     impl->name = name;
+    impl->rate = rate < 1 ? 1 : rate;
     impl->partName = name + ".part";
     impl->width = width;
     impl->height = height;

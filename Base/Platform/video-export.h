@@ -2,9 +2,10 @@
 // FFmpeg libraries, no display and no sound device needed.
 //
 // The container and codecs follow the file's extension: ".mp4" and ".mkv"
-// H.264 (yuv420p) with AAC, ".webm" VP9 with Opus. Frames come at a constant
-// 70 per second, each scaled by a whole factor with nearest-neighbour pixels;
-// the sound comes as 44,100 Hz 16-bit stereo, 630 samples a frame.
+// H.264 (yuv420p) with AAC, ".webm" VP9 with Opus; an .mp4 has its index at
+// the front. Frames come at a constant rate (the caller picks which show
+// frames), each scaled by a whole factor with nearest-neighbour pixels; the
+// sound comes as 44,100 Hz 16-bit stereo, 630 samples a show frame.
 //
 // The file is written as NAME.part and renamed to NAME by Finish, so a failed
 // or interrupted export leaves no half file behind (Abort, or a fatal error,
@@ -25,8 +26,9 @@ public:
     VideoExport& operator=(const VideoExport&) = delete;
 
     // Opens NAME.part and the encoders for width x height frames scaled by
-    // scale (1..8). Failures are fatal and name the file.
-    void Open(const std::string& name, int32_t width, int32_t height, int32_t scale);
+    // scale (1..8), rate frames a second (1..240). Failures are fatal and name
+    // the file.
+    void Open(const std::string& name, int32_t width, int32_t height, int32_t scale, int32_t rate);
 
     // One frame: width x height words 0x00RRGGBB, rows rowLength apart.
     void AddFrame(const uint32_t* pixels, int32_t rowLength);

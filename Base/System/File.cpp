@@ -43,7 +43,7 @@ void File::Open(const char* name) {
     size = 0;
 
     size_t length = strlen(name);
-    if (length > kMaxNameLength) FatalError("File not found or could not be opened: %s", name);
+    if (length > kMaxNameLength) FatalError(kFileNotFound, name);
 
     // The archives lower-case the name in place; from then on the file layer
     // goes on with that form, for the disk and in its message too.
@@ -66,7 +66,7 @@ void File::Open(const char* name) {
     const char* diskName = askedArchive ? lowered : name;
     stream = OpenOnDisk(diskName);
     if (!stream && strcmp(diskName, name) != 0) stream = OpenOnDisk(name);
-    if (!stream) FatalError("File not found or could not be opened: %s", diskName);
+    if (!stream) FatalError(kFileNotFound, diskName);
 }
 
 void File::Close() {

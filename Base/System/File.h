@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
+// The file layer's message for a file found nowhere; %s is the name.
+constexpr const char kFileNotFound[] = "File not found or could not be opened: %s";
+
 class File {
 public:
     File() = default;
@@ -23,7 +26,7 @@ public:
     // '/', lower-cased when an archive was asked (then, on this case-sensitive
     // file system, the name as given). An absolute path ("/...") is opened on
     // disk as given. A file found nowhere (a folder does not count) is fatal:
-    // "File not found or could not be opened: <name>".
+    // "File not found or could not be opened: <name>" (kFileNotFound).
     void Open(const char* name);
     // Frees the member's memory or closes the disk file. Must be called once
     // reading is done; a second call does nothing.

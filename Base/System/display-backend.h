@@ -15,9 +15,16 @@
 
 // How the viewer asked for the picture; handed to the display before Init,
 // and by it to the back end's Open.
+// How the picture fills a full screen or a resized window (see
+// Base/Platform/scaler.h): whole multiples only, sharp even blocks, nearest
+// pixels, or sharp with scan lines.
+enum class ScaleMode { Integer, Sharp, Fit, Crt };
+
 struct DisplayOptions {
     bool headless = false;  // no window at all: frames are only converted
     int32_t scale = 3;      // windowed: the window is 320x240 times this
+    ScaleMode scaleMode = ScaleMode::Sharp;
+    bool vsync = false;     // presentation waits for the display's refresh
     int32_t bpp = 32;       // the surface layout: 32, 24, 16 (5-6-5) or 15 (5-5-5)
     bool bgr = false;       // blue in the high bits instead of red
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/CommandLine.h"
@@ -54,6 +55,48 @@ TEST(CommandLine, EveryOptionIsTaken) {
     EXPECT_EQ(options.presses[1].code, 1);
 }
 
+TEST(CommandLine, ViewingOptions) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({}, &options, &error), ParseResult::Run);
+    EXPECT_EQ(options.scaleMode, ScaleMode::Sharp);
+    EXPECT_FALSE(options.vsync);
+    EXPECT_EQ(options.fps, 70);
+    EXPECT_EQ(ExportScale(options), 4);
+    const std::pair<const char*, ScaleMode> modes[] = {
+        {"integer", ScaleMode::Integer}, {"sharp", ScaleMode::Sharp}, {"fit", ScaleMode::Fit}, {"crt", ScaleMode::Crt}};
+    for (const auto& [name, mode] : modes) {
+        ASSERT_EQ(Parse({"--scale-mode", name, "--vsync"}, &options, &error), ParseResult::Run) << error;
+        EXPECT_EQ(options.scaleMode, mode) << name;
+        EXPECT_TRUE(options.vsync);
+    }
+    ASSERT_EQ(Parse({"--export", "a.mp4", "--fps=60", "--scale", "6"}, &options, &error), ParseResult::Run) << error;
+    EXPECT_EQ(options.fps, 60);
+    EXPECT_EQ(ExportScale(options), 6);
+    ASSERT_EQ(Parse({"--fps", "240", "--export", "a.mp4"}, &options, &error), ParseResult::Run) << error;
+    EXPECT_EQ(options.fps, 240);
+}
+
+// --help and the manual page come from one table: every option of one is in
+// the other.
+TEST(CommandLine, ManualPageListsEveryOptionOfTheHelp) {
+    std::string usage = UsageText(), page = ManualPage("1.2.3");
+    EXPECT_EQ(page.rfind(".TH LUMORA 6", 0), 0u);
+    EXPECT_NE(page.find("lumora 1.2.3"), std::string::npos);
+    int options = 0;
+    for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {
+        size_t end = usage.find_first_of(" \n", at + 3);
+        std::string name = usage.substr(at + 3, end - at - 3);
+        std::string roff;
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        bool listed = page.find(".B " + roff + "\n") != std::string::npos ||
+                      page.find(".B " + roff + " ") != std::string::npos;
+        EXPECT_TRUE(listed) << name;
+        options++;
+    }
+    EXPECT_GT(options, 0);
+}
+
 TEST(CommandLine, HelpAndVersion) {
     ProgramOptions options;
     std::string error;
@@ -89,6 +132,14 @@ TEST(CommandLine, BadListsAreRefusedWithAReason) {
         {"--press"},
         {"--window=yes"},
         {"--headless", "--mute", "--bogus"},
+        {"--scale-mode", "nearest"},
+        {"--scale-mode", "Sharp"},
+        {"--scale-mode"},
+        {"--export", "a.mp4", "--fps", "0"},
+        {"--export", "a.mp4", "--fps", "241"},
+        {"--export", "a.mp4", "--fps", "29.97"},
+        {"--fps", "60"},  // only with --export
+        {"--vsync=1"},
     };
     for (const auto& args : bad) {
         ProgramOptions options;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/FrameRecorder.h"
+#include "Base/FrameSinks.h"
 #include "Base/Program.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowRun.h"
@@ -68,6 +69,51 @@ TEST_F(InTempFolder, ArchiveIsLookedUpInTheCurrentFolderFirst) {
 TEST_F(InTempFolder, GivenArchiveNamesAreUsedAsTheyAre) {
     EXPECT_EQ(FindArchive("data/show.bigfile"), "data/show.bigfile");
     EXPECT_EQ(FindArchive("/nowhere/show.bigfile"), "/nowhere/show.bigfile");
+}
+
+// An installed tree: P/bin/lumora and P/share/lumora/. The archive is taken
+// from the current folder first, then beside the program, then from
+// ../share/lumora/; found nowhere, the places come back for the message.
+TEST_F(InTempFolder, ArchiveSearchOrder) {
+    fs::path bin = folder / "tree" / "bin", share = folder / "tree" / "share" / "lumora";
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    auto touch = [](const fs::path& file) { fclose(fopen(file.c_str(), "wb")); };
+    std::vector<std::string> looked;
+    EXPECT_EQ(FindArchiveFrom("", bin.string(), &looked), "velmorquenta.bigfile");
+    ASSERT_EQ(looked.size(), 3u);
+    EXPECT_EQ(looked[0], "velmorquenta.bigfile");
+    EXPECT_EQ(looked[1], (bin / "velmorquenta.bigfile").string());
+    EXPECT_EQ(looked[2], (share / "velmorquenta.bigfile").string());
+
+    touch(share / "velmorquenta.bigfile");
+    looked.clear();
+    EXPECT_EQ(FindArchiveFrom("", bin.string(), &looked), (share / "velmorquenta.bigfile").string());
+    EXPECT_TRUE(looked.empty());
+    touch(bin / "velmorquenta.bigfile");
+    EXPECT_EQ(FindArchiveFrom("", bin.string(), nullptr), (bin / "velmorquenta.bigfile").string());
+    touch("velmorquenta.bigfile");
+    EXPECT_EQ(FindArchiveFrom("", bin.string(), nullptr), "velmorquenta.bigfile");
+    EXPECT_EQ(FindArchiveFrom("mine.bigfile", bin.string(), nullptr), "mine.bigfile");
+}
+
+// F12's folder: the current one while writable, else the pictures folder,
+// else home.
+TEST_F(InTempFolder, ScreenshotsGoWhereTheyCanBeWritten) {
+    fs::path home = folder / "home", pictures = home / "Bilder", config = home / ".config";
+    fs::create_directories(pictures);
+    fs::create_directories(config);
+    FILE* dirs = fopen((config / "user-dirs.dirs").c_str(), "w");
+    fputs("# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", dirs);
+    fclose(dirs);
+    EXPECT_EQ(ScreenshotFolder(".", home.c_str(), nullptr, nullptr), ".");
+    // A current folder that cannot be written (here: one that is gone).
+    const char* gone = "/no/such/folder";
+    EXPECT_EQ(ScreenshotFolder(gone, home.c_str(), nullptr, nullptr), pictures.string());
+    EXPECT_EQ(ScreenshotFolder(gone, home.c_str(), nullptr, folder.c_str()), folder.string());
+    EXPECT_EQ(ScreenshotFolder(gone, home.c_str(), nullptr, "/no/pictures"), home.string());
+    fs::remove_all(pictures);
+    EXPECT_EQ(ScreenshotFolder(gone, home.c_str(), nullptr, nullptr), home.string());
 }
 
 TEST(Program, RecordedFramesAreNumberedWithSixDigits) {

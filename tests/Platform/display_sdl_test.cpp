@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Base/Platform/backends.h"
+#include "Base/Platform/scaler.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/layer.h"
 
@@ -132,6 +134,43 @@ TEST(SdlDisplay, FullScreenScalesToTheDesktop) {
     EXPECT_EQ(WindowPixel(surface, 0, h - 1), PatternPixel(0, kHeight - 1));
     EXPECT_EQ(WindowPixel(surface, w - 1, h - 1), PatternPixel(kWidth - 1, kHeight - 1));
     display->Close();
+}
+
+// Each scaling mode full screen on the dummy driver's 1024x768 desktop, drawn
+// by the software path: integer a centred 3x picture in black, sharp and crt
+// the 1024x768 rectangle as the scaler draws it, fit SDL's nearest pixels.
+TEST(SdlDisplay, FullScreenFollowsTheScaleMode) {
+    for (ScaleMode mode : {ScaleMode::Integer, ScaleMode::Sharp, ScaleMode::Fit, ScaleMode::Crt}) {
+        SCOPED_TRACE((int)mode);
+        DisplayOptions options;
+        options.scaleMode = mode;
+        std::unique_ptr<DisplayBackend> display(CreateSdlDisplay());
+        SDL_Surface* surface = ShowPattern(display.get(), false, options);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        ASSERT_EQ(surface->w, 1024);
+        ASSERT_EQ(surface->h, 768);
+        if (mode == ScaleMode::Integer) {
+            for (int32_t y = 0; y < 768; y++)
+                for (int32_t x = 0; x < 1024; x++) {
+                    bool inside = x >= 32 && x < 992 && y >= 24 && y < 744;
+                    ASSERT_EQ(WindowPixel(surface, x, y), inside ? PatternPixel((x - 32) / 3, (y - 24) / 3) : 0u)
+                        << x << "," << y;
+                }
+        } else if (mode == ScaleMode::Fit) {
+            EXPECT_EQ(WindowPixel(surface, 1023, 767), PatternPixel(kWidth - 1, kHeight - 1));
+        } else {
+            std::vector<uint32_t> picture((size_t)kWidth * kHeight), expected((size_t)1024 * 768);
+            for (int32_t y = 0; y < kHeight; y++)
+                for (int32_t x = 0; x < kWidth; x++) picture[(size_t)y * kWidth + x] = PatternPixel(x, y);
+            SharpScratch scratch;
+            ScaleSharp(picture.data(), kWidth * 4, kWidth, kHeight, expected.data(), 1024 * 4, 1024, 768,
+                       mode == ScaleMode::Crt, &scratch);
+            for (int32_t y = 0; y < 768; y++)
+                for (int32_t x = 0; x < 1024; x++)
+                    ASSERT_EQ(WindowPixel(surface, x, y), expected[(size_t)y * 1024 + x] & 0xFFFFFF) << x << "," << y;
+        }
+        display->Close();
+    }
 }
 
 }  // namespace

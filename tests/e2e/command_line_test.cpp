@@ -123,7 +123,8 @@ protected:
 };
 
 TEST_F(CommandLineRun, BadOptionsPrintTheUsageAndExitWithTwo) {
-    for (const char* args : {"--bogus", "--scale 0", "--bpp 8", "--frames", "--press 1:enter", "show"}) {
+    for (const char* args : {"--bogus", "--scale 0", "--bpp 8", "--frames", "--press 1:enter", "show",
+                             "--scale-mode nearest", "--export a.mp4 --fps 241"}) {
         EXPECT_EQ(Run(args), 2) << args;
         EXPECT_NE(err.find("usage: lumora"), std::string::npos) << args;
         EXPECT_TRUE(out.empty()) << args;
@@ -132,7 +133,9 @@ TEST_F(CommandLineRun, BadOptionsPrintTheUsageAndExitWithTwo) {
 
 TEST_F(CommandLineRun, VersionAndHelp) {
     EXPECT_EQ(Run("--version"), 0);
-    EXPECT_EQ(out, "lumora " LUMORA_VERSION "\n");
+    // Built from a git checkout: the version and the commit.
+    EXPECT_EQ(out.rfind("lumora " LUMORA_VERSION " (commit ", 0), 0u) << out;
+    EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(out.find("--headless"), std::string::npos);
     EXPECT_TRUE(err.empty());

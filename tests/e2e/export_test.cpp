@@ -5,6 +5,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -117,9 +119,52 @@ TEST(Export, ScaleMultipliesTheSize) {
     run.PackShow(kShow);
     ASSERT_EQ(run.RunPlain("--export show.mkv --frames 10"), 0) << run.errors;
     VideoFacts facts = ReadBack((run.Folder() / "show.mkv").string());
-    EXPECT_EQ(facts.width, 960);
-    EXPECT_EQ(facts.height, 720);
+    EXPECT_EQ(facts.width, 1280);  // the default scale, 4
+    EXPECT_EQ(facts.height, 960);
     EXPECT_EQ(facts.frames, 10);
+}
+
+// The top-level box types of an .mp4, in file order.
+std::vector<std::string> TopLevelBoxes(const fs::path& path) {
+    std::vector<std::string> boxes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return boxes;
+    uint8_t head[16];
+    while (fread(head, 1, 8, file) == 8) {
+        uint64_t size = (uint64_t)head[0] << 24 | head[1] << 16 | head[2] << 8 | head[3];
+        boxes.emplace_back((const char*)head + 4, 4);
+        if (size == 1) {
+            if (fread(head + 8, 1, 8, file) != 8) break;
+            size = 0;
+            for (int i = 8; i < 16; i++) size = size << 8 | head[i];
+            size -= 8;
+        }
+        if (size < 8 || fseek(file, (long)(size - 8), SEEK_CUR) != 0) break;
+    }
+    fclose(file);
+    return boxes;
+}
+
+// The video-site form: 60 frames a second, video frame k showing show frame
+// floor(k * 70 / 60), the sound as long as the show, the index up front.
+TEST(Export, FpsPicksTheShowFrameDueAndMp4StartsWithItsIndex) {
+    ShowRun run;
+    run.PackShow(kShow);
+    ASSERT_EQ(run.RunPlain("--export show.mp4 --scale 1 --fps 60"), 0) << run.errors;
+    fs::path file = run.Folder() / "show.mp4";
+    VideoFacts facts = ReadBack(file.string());
+    EXPECT_EQ(facts.rate.num, 60 * facts.rate.den);
+    EXPECT_EQ(facts.frames, 152);  // k * 70 / 60 < 177
+    ASSERT_EQ(facts.centreV.size(), 152u);
+    EXPECT_GT(facts.centreV[59], 200);  // show frame 68
+    EXPECT_LT(facts.centreV[60], 140);  // show frame 70
+    EXPECT_NEAR(facts.audioSeconds, 177.0 / 70.0, 1.0 / 70.0 + 0.03);
+
+    std::vector<std::string> boxes = TopLevelBoxes(file);
+    auto at = [&](const char* type) { return std::find(boxes.begin(), boxes.end(), type) - boxes.begin(); };
+    ASSERT_LT(at("moov"), (long)boxes.size());
+    ASSERT_LT(at("mdat"), (long)boxes.size());
+    EXPECT_LT(at("moov"), at("mdat"));
 }
 
 TEST(Export, FailuresLeaveNoFileBehind) {

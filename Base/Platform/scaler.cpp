@@ -1,0 +1,147 @@
+#include "Base/Platform/scaler.h"
+
+#include <cstring>
+
+namespace {
+
+// The share of each source row that a scan line darkens (its lower part, next
+// to the following row), in tenths, and how dark the line is, out of 256.
+constexpr int32_t kScanLineTenths = 3;
+constexpr int32_t kScanLineDarkness = 154;  // the line keeps 40 % of its light
+
+// a blended towards b by weight/256, each 8-bit channel rounded on its own;
+// two lanes of 16 bits at a time, so no channel overflows into the next.
+inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t keep = 256 - weight;
+    uint32_t rb = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+// Every channel times brightness/256, rounded.
+inline uint32_t Dim(uint32_t a, uint32_t brightness) {
+    uint32_t rb = ((a & 0x00FF00FFu) * brightness + 0x00800080u) >> 8;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * brightness + 0x00800080u) >> 8;
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
+void Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, int32_t outHeight, bool scanLines) {
+    if (s->width == width && s->height == height && s->outWidth == outWidth && s->outHeight == outHeight &&
+        s->scanLines == scanLines)
+        return;
+    s->width = width;
+    s->height = height;
+    s->outWidth = outWidth;
+    s->outHeight = outHeight;
+    s->scanLines = scanLines;
+    s->columns.resize((size_t)outWidth);
+    s->rows.resize((size_t)outHeight);
+    SharpTaps(width, outWidth, s->columns.data());
+    SharpTaps(height, outHeight, s->rows.data());
+    s->brightness.assign((size_t)outHeight, 256);
+    if (scanLines)
+        for (int32_t y = 0; y < outHeight; y++) s->brightness[(size_t)y] = ScanLineBrightness(y, height, outHeight);
+    s->wideRows.resize((size_t)outWidth * height);
+}
+
+}  // namespace
+
+PictureRect PlacePicture(ScaleMode mode, int32_t outWidth, int32_t outHeight, int32_t width, int32_t height) {
+    int32_t w, h;
+    int32_t whole = outWidth / width < outHeight / height ? outWidth / width : outHeight / height;
+    if (mode == ScaleMode::Integer && whole >= 1) {
+        w = width * whole;
+        h = height * whole;
+    } else if ((int64_t)outWidth * height <= (int64_t)outHeight * width) {
+        // The width is the tighter side.
+        w = outWidth;
+        h = (int32_t)((int64_t)outWidth * height / width);
+    } else {
+        h = outHeight;
+        w = (int32_t)((int64_t)outHeight * width / height);
+    }
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    return PictureRect{(outWidth - w) / 2, (outHeight - h) / 2, w, h};
+}
+
+void SharpTaps(int32_t size, int32_t outSize, SharpTap* taps) {
+    int64_t factor = (outSize + size - 1) / size;  // the whole factor at or above the needed one
+    int64_t enlarged = size * factor;
+    // In units of 1 / (2 * outSize) enlarged pixels, output pixel i samples at
+    // (2i + 1) * enlarged - outSize.
+    int64_t unit = 2 * (int64_t)outSize;
+    for (int32_t i = 0; i < outSize; i++) {
+        int64_t at = (2 * (int64_t)i + 1) * enlarged - outSize;
+        int64_t left = at >= 0 ? at / unit : -1;  // the enlarged pixel at or before the sample
+        int64_t rest = at - left * unit;          // 0 .. unit-1: the way to the next one
+        int64_t a = left < 0 ? 0 : left / factor;
+        int64_t b = left + 1 >= enlarged ? size - 1 : (left + 1) / factor;
+        int32_t weight = (int32_t)((rest * 256 + outSize) / unit);
+        if (a == b || weight == 0) {
+            taps[i] = SharpTap{(int32_t)a, 0};
+        } else if (weight >= 256) {
+            taps[i] = SharpTap{(int32_t)b, 0};
+        } else {
+            taps[i] = SharpTap{(int32_t)a, weight};
+        }
+    }
+}
+
+int32_t ScanLineBrightness(int32_t y, int32_t height, int32_t outHeight) {
+    // Positions along the picture in units where one source row is outHeight
+    // long: output row y covers [y * height, (y + 1) * height).
+    int64_t top = (int64_t)y * height, bottom = top + height;
+    int64_t covered = 0;
+    for (int64_t row = top / outHeight; row * outHeight < bottom; row++) {
+        int64_t lineTop = row * outHeight + (int64_t)outHeight * (10 - kScanLineTenths) / 10;
+        int64_t lineBottom = (row + 1) * outHeight;
+        int64_t from = lineTop > top ? lineTop : top;
+        int64_t to = lineBottom < bottom ? lineBottom : bottom;
+        if (to > from) covered += to - from;
+    }
+    return 256 - (int32_t)(covered * kScanLineDarkness / height);
+}
+
+void ScaleSharp(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
+                uint32_t* destination, int32_t destinationPitch, int32_t outWidth, int32_t outHeight,
+                bool scanLines, SharpScratch* scratch) {
+    Prepare(scratch, width, height, outWidth, outHeight, scanLines);
+    const SharpTap* columns = scratch->columns.data();
+    const SharpTap* rows = scratch->rows.data();
+    const int32_t* brightness = scratch->brightness.data();
+
+    // Across: every source row once, into its wide row.
+    for (int32_t y = 0; y < height; y++) {
+        const uint32_t* in = (const uint32_t*)((const uint8_t*)source + (int64_t)y * sourcePitch);
+        uint32_t* out = scratch->wideRows.data() + (size_t)y * outWidth;
+        for (int32_t x = 0; x < outWidth; x++) {
+            SharpTap tap = columns[x];
+            uint32_t p = in[tap.index];
+            out[x] = tap.weight ? Blend(p, in[tap.index + 1], (uint32_t)tap.weight) : p;
+        }
+    }
+
+    // Down: each output row is a wide row as it is, or two blended, then
+    // dimmed where a scan line crosses it.
+    size_t rowBytes = (size_t)outWidth * 4;
+    for (int32_t y = 0; y < outHeight; y++) {
+        uint32_t* out = (uint32_t*)((uint8_t*)destination + (int64_t)y * destinationPitch);
+        SharpTap tap = rows[y];
+        const uint32_t* upper = scratch->wideRows.data() + (size_t)tap.index * outWidth;
+        uint32_t light = (uint32_t)brightness[y];
+        if (tap.weight == 0 && light == 256) {
+            memcpy(out, upper, rowBytes);
+        } else if (tap.weight == 0) {
+            for (int32_t x = 0; x < outWidth; x++) out[x] = Dim(upper[x], light);
+        } else {
+            const uint32_t* lower = upper + outWidth;
+            uint32_t weight = (uint32_t)tap.weight;
+            if (light == 256) {
+                for (int32_t x = 0; x < outWidth; x++) out[x] = Blend(upper[x], lower[x], weight);
+            } else {
+                for (int32_t x = 0; x < outWidth; x++) out[x] = Dim(Blend(upper[x], lower[x], weight), light);
+            }
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// The installed tree: `cmake --install` into a scratch prefix gives the
+// program, its archive under share/lumora/, the manual page, the desktop
+// entry and the icon; the program started from another folder finds its
+// archive, and one without it names the places it looked.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Shell(const std::string& command) {
+    int status = system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Install, TheInstalledTreeRunsFromAnotherFolder) {
+    fs::path scratch = fs::temp_directory_path() / ("lumora-install-" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    fs::path prefix = scratch / "prefix", elsewhere = scratch / "elsewhere";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(Shell("cmake --install '" LUMORA_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null"), 0);
+    for (const char* file : {"bin/lumora", "share/lumora/velmorquenta.bigfile", "share/man/man6/lumora.6",
+                             "share/applications/lumora.desktop", "share/icons/hicolor/256x256/apps/lumora.png"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    EXPECT_NE(ReadText(prefix / "share/applications/lumora.desktop").find("Exec=lumora"), std::string::npos);
+
+    std::string lumora = (prefix / "bin/lumora").string();
+    std::string run = "cd '" + elsewhere.string() + "' && '" + lumora + "' --headless --frames 3 --record rec 2>err.txt";
+    EXPECT_EQ(Shell(run), 0) << ReadText(elsewhere / "err.txt");
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "rec/frame-000002.png"));
+
+    // Without the archive: the file layer's message, then the places.
+    fs::remove(prefix / "share/lumora/velmorquenta.bigfile");
+    EXPECT_EQ(Shell(run), 1);
+    std::string err = ReadText(elsewhere / "err.txt");
+    EXPECT_NE(err.find("File not found or could not be opened: velmorquenta.bigfile\nLooked in:"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find((prefix / "share/lumora/velmorquenta.bigfile").string()), std::string::npos) << err;
+    fs::remove_all(scratch);
+}
+
+}  // namespace
