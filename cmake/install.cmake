@@ -37,18 +37,17 @@ set(CPACK_PACKAGE_VENDOR "the Lumora developers")
 set(CPACK_PACKAGE_CONTACT "Lumora developers <lumora@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo: a tracker tune and a show of effects")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "real-time audiovisual demo: a tracker tune and a show of effects\n"
-    "Lumora plays a tracker music module and, in time with it, draws a\n"
-    "script-driven show of software-rendered effects (plasmas, particles,\n"
-    "scrollers, a small 3D scene) at 70 frames a second, full screen or in a\n"
-    "window. It can also render the show into a video file.")
+# The long description; CPack puts the summary above it.
+set(CPACK_PACKAGE_DESCRIPTION "Lumora plays a tracker music module and, in time with it, draws a
+script-driven show of software-rendered effects (plasmas, particles,
+scrollers, a small 3D scene) at 70 frames a second, full screen or in a
+window. It can also render the show into a video file.")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian wants manual pages and the changelog compressed (gzip -9n); the plain

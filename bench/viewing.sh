@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# What the viewing features cost, measured in one run on the built program:
+#  - the scaling modes full screen on a 1920x1080 Xvfb display (SDL's software
+#    renderer only): processor time per frame of the whole lumora process over
+#    700 frames of the show, per mode;
+#  - export speed against real time at the default x4 (1280x960, 70 fps) and
+#    at the video-site recipe --scale 6 --fps 60 (1920x1440), each beside the
+#    ffmpeg command line doing the same from recorded PNG frames (libx264 at
+#    the export's own settings, superfast crf 18; no sound).
+# Usage: bench/viewing.sh [BUILD_DIR] [SECONDS] [DISPLAY_NUMBER]   (defaults: build, 20, 58)
+set -euo pipefail
+build=$(realpath "${1:-build}")
+seconds=${2:-20}
+display=":${3:-58}"
+frames=$((seconds * 70))
+lumora="$build/lumora"
+archive="$build/velmorquenta.bigfile"
+work=$(mktemp -d)
+xvfb=""
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+cd "$work"
+
+wall() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
+ratio() { echo "scale=2; $seconds / $1" | bc -l; }
+
+echo "== scaling modes, full screen 1920x1080 on Xvfb (software renderer), 700 frames of the show"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+for mode in integer fit sharp crt; do
+  /usr/bin/time -f "%e %U %S" -o mode.time env DISPLAY="$display" \
+      "$lumora" --mute --frames 700 --scale-mode "$mode" --archive "$archive" >/dev/null 2>&1
+  read -r elapsed user system < mode.time
+  perFrame=$(echo "scale=2; 1000 * ($user + $system) / 700" | bc -l)
+  share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
+  printf "%-8s %6s ms processor time a frame (%5s %% of one core), %6.2f s wall\n" "$mode" "$perFrame" "$share" "$elapsed"
+done
+kill "$xvfb"; xvfb=""
+
+echo "== export: $seconds s ($frames frames) of the show"
+rec=$(wall "$lumora" --headless --archive "$archive" --frames "$frames" --record frames)
+printf "%-52s %7.2f s\n" "record PNG frames for the ffmpeg runs" "$rec"
+run() {  # label, lumora arguments, ffmpeg scale, ffmpeg rate
+  local label=$1 args=$2 scale=$3 rate=$4 ours cli
+  # shellcheck disable=SC2086
+  ours=$(wall "$lumora" --archive "$archive" --frames "$frames" $args)
+  cli=$(wall ffmpeg -y -framerate 70 -i frames/frame-%06d.png \
+        -vf "fps=$rate,scale=$((320 * scale)):$((240 * scale)):flags=neighbor" \
+        -c:v libx264 -preset superfast -crf 18 -pix_fmt yuv420p -movflags +faststart "cli.mp4")
+  printf "%-52s %7.2f s  %5s x real time\n" "lumora --export $label (with sound)" "$ours" "$(ratio "$ours")"
+  printf "%-52s %7.2f s  %5s x real time\n" "ffmpeg CLI from PNGs $label (no sound)" "$cli" "$(ratio "$cli")"
+}
+run "x4 1280x960 70 fps" "--export ours.mp4" 4 70
+run "x6 1920x1440 60 fps" "--export ours.mp4 --scale 6 --fps 60" 6 60
