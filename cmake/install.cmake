@@ -9,6 +9,10 @@
 # lumora_<version>_amd64.deb (dependencies from the linked libraries) and
 # `cpack -G TGZ` a tarball of the same tree. scripts/package does all of it.
 
+# The manual page is written by a small program on the program's own library
+# (the option table lives in Base/CommandLine.cpp), so it is no data tool.
+add_executable(manpage ${CMAKE_SOURCE_DIR}/Base/manpage/main.cpp)
+target_link_libraries(manpage PRIVATE lumora_program)
 set(LUMORA_MANPAGE ${CMAKE_BINARY_DIR}/lumora.6)
 add_custom_command(
     OUTPUT ${LUMORA_MANPAGE}
