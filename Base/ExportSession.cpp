@@ -1,7 +1,7 @@
 // --export: the show and its music encoded into a video file. Headless, on
 // the frame counter's clock; the music is rendered in lock-step with the
-// frames. Ctrl+C (or SIGTERM) stops at the end of the frame and leaves no
-// file (exit code 130).
+// frames. SIGINT, SIGTERM or SIGHUP stops it at the end of the frame and
+// leaves no file (exit code 128 + the signal).
 #include <unistd.h>
 
 #include <chrono>
@@ -23,10 +23,6 @@
 #include "Base/System/timer.h"
 
 namespace {
-
-// Set by SIGINT and SIGTERM during an export: the loop stops at the end of the frame.
-volatile sig_atomic_t gInterrupted = 0;
-void OnInterrupt(int) { gInterrupted = 1; }
 
 // The export's sound: the module rendered in lock-step with the frames, held
 // back by the length of the fade-out, so that when the show ends the last
@@ -163,9 +159,6 @@ public:
         if (options.frames > 0 && (total == 0 || options.frames < total)) total = options.frames;
         progress = std::make_unique<Progress>(total);
         video->Open(options.exportFile, kScreenWidth, kScreenHeight, ExportScale(options), options.fps);
-        signal(SIGINT, OnInterrupt);
-        signal(SIGTERM, OnInterrupt);
-        loop.Settings().stop = &gInterrupted;
         sink = std::make_unique<VideoSink>(*video, *sound, *progress, options.exportFile, options.fps);
         loop.AddSink(sink.get());
     }

@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "Base/Program.h"
+#include "Base/StopSignal.h"
 // The commit comes from a header the build writes, so only this file is
 // rebuilt when it changes.
 #include "build-commit.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     // writers report with the file's name, instead of killing the program
     // with a half-written file behind it.
     signal(SIGXFSZ, SIG_IGN);
+    InstallStopSignals();
     return ProgramMain(argc, argv, kBuildCommit);
 }

@@ -13,7 +13,7 @@ int RunPlaySession(const ProgramOptions& options);
 int RunHeadlessSession(const ProgramOptions& options);
 
 // --export: the show and its music encoded into a video file, headless;
-// Ctrl+C stops it (exit code 130, no file).
+// SIGINT, SIGTERM or SIGHUP stops it (exit code 128 + the signal, no file).
 int RunExportSession(const ProgramOptions& options);
 
 // --check: declared in Base/ShowCheck.h (CheckShow).

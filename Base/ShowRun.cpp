@@ -10,6 +10,7 @@
 #include "Base/RunStats.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowStartup.h"
+#include "Base/StopSignal.h"
 #include "Base/System/File.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
@@ -68,6 +69,8 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     settings.virtualClock = virtualClock;
     settings.stats = options.stats ? &stats : nullptr;
     settings.presses = options.presses;
+    // SIGINT, SIGTERM or SIGHUP: the run ends after the frame, as after escape.
+    settings.stop = StopSignalFlag();
     FrameLoop loop(settings);
     if (recorder) loop.AddSink(recorder.get());
     mode.Prepare(loop);
@@ -86,5 +89,5 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     FadeOutMusic(*sound);
     sound->Free();
     if (options.stats) stats.Print(stdout);
-    return stopped ? 130 : 0;
+    return stopped ? StopExitCode() : 0;
 }

@@ -33,8 +33,8 @@ public:
     virtual void ShowStarts(double /*time*/, int64_t /*index*/) {}
 };
 
-// Runs the show in the given mode; returns the exit code: 0, or 130 when the
-// loop was stopped (Ctrl+C during an export). Fatal errors exit with 1.
+// Runs the show in the given mode; returns the exit code: 0, or 128 + the
+// signal when SIGINT, SIGTERM or SIGHUP stopped the loop (130, 143, 129). Fatal errors exit with 1.
 int PlayShow(const ProgramOptions& options, RunMode& mode);
 
 // The music fade-out after the last frame: the sound's smooth ramp to

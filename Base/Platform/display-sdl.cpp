@@ -176,6 +176,7 @@ public:
     }
 
     void Show() override {
+        stale = false;
         // Under --vsync below 70 Hz, a frame no refresh would show is left out.
         if (vsyncRate > 0 && StreamFramesForShowFrame(framesShown++, vsyncRate) == 0) return;
         Present();
@@ -225,6 +226,7 @@ public:
     }
 
     bool IsActive() override { return active; }
+    bool IsVisible() override { return visible; }
     bool IsWindowed() override { return !fullScreen; }
     KeySource* Keys() override { return this; }
 
@@ -274,9 +276,21 @@ private:
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 // Show the last presented frame again; the texture (or the
-                // picture) still holds it.
+                // picture) still holds it. Back from minimised it is an old
+                // one: the next frame, drawn now, comes instead.
                 shownValid = false;
-                Present();
+                if (!stale) Present();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                visible = false;
+                stale = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                visible = true;
+                shownValid = false;
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 shownValid = false;  // a new window surface, contents unknown
@@ -511,6 +525,8 @@ private:
     int32_t width = 0, height = 0, scale = 1;
     bool fullScreen = true;
     bool active = true;  // focus; only full screen acts on it
+    bool visible = true;  // false while minimised or hidden
+    bool stale = false;   // the picture held is from before the window was hidden
     bool closeRequested = false;
     bool swallowReturnRelease = false;
     KeyEvent queue[kQueueSize];  // oldest first

@@ -61,6 +61,9 @@ public:
 
     virtual void PumpEvents() = 0;  // window events and keys; call once per frame
     virtual bool IsActive() = 0;    // false while full screen without focus
+    // False while the window is minimised or hidden: nothing needs drawing
+    // or showing until it is back.
+    virtual bool IsVisible() { return true; }
     virtual bool IsWindowed() = 0;  // current mode (a viewer may toggle it)
 
     virtual KeySource* Keys() = 0;  // key events and the close request

@@ -93,6 +93,9 @@ void Display::UnlockFrameBuffer() {
 void Display::Present() {
     if (!layer) return;
     backend->PumpEvents();
+    // A minimised window shows nothing and costs nothing; the loop goes on,
+    // so the script and the music keep their time.
+    if (!backend->IsVisible()) return;
     bool active = backend->IsActive();
     bool shownWindowed = backend->IsWindowed();
 
@@ -127,3 +130,4 @@ KeySource* Display::WindowHandle() { return backend ? backend->Keys() : nullptr;
 int32_t Display::Width() { return width; }
 FlatTexture* Display::FrameBuffer() { return layer ? layer->texture : nullptr; }
 DisplayBackend* Display::Backend() { return backend; }
+bool Display::IsVisible() { return !backend || backend->IsVisible(); }

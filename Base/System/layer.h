@@ -34,6 +34,9 @@ public:
     int32_t FrameBufferRowLength();
     void UnlockFrameBuffer();
     void Present();  // pumps window events, converts the rows, shows them
+    // False while the window is minimised or hidden (as of the last Present):
+    // a frame drawn then would not be seen.
+    bool IsVisible();
 
     KeySource* WindowHandle();  // the keyboard binds to this
     int32_t Width();
