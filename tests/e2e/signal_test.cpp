@@ -41,7 +41,14 @@ std::string ReadFile(const fs::path& path) {
 pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
             const fs::path& folder) {
     std::vector<std::string> environment;
-    for (char** e = environ; *e; e++) environment.push_back(*e);
+    // An extra entry replaces the inherited one of its name.
+    for (char** e = environ; *e; e++) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced |= extra.compare(0, extra.find('=') + 1, entry, 0, entry.find('=') + 1) == 0;
+        if (!replaced) environment.push_back(entry);
+    }
     for (const std::string& e : extraEnvironment) environment.push_back(e);
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -151,7 +158,11 @@ TEST(Signal, EndsAShowInAWindowAsEscapeDoes) {
         fs::path sound = run.Folder() / "sound.raw";
         fs::remove(sound);
         pid_t pid = Start({LUMORA_BINARY_DIR "/lumora", "--window", "--archive", (run.Folder() / "show.bigfile").string()},
-                          {"DISPLAY=" + screen.display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()},
+                          {"DISPLAY=" + screen.display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string(),
+                           // In a sanitized build: a real window brings in D-Bus, whose
+                           // buffers stay to the process end; no leak of ours.
+                           "ASAN_OPTIONS=" + std::string(getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "") +
+                               ":detect_leaks=0"},
                           run.Folder());
         ASSERT_GT(pid, 0);
         // Playing: the window is up and the music is being written.
