@@ -6,10 +6,13 @@
 
 namespace {
 
-// Shared by every Dots2, never reset: the script time of the first Advance
-// (0 means not yet set) and the spread of the points along the curve.
-double gStartTime = 0;
-float gSpread = 0.013f;
+// Shared by every Dots2 for the whole run; these are the values at the start
+// of a run (ResetEffectRunState puts them back).
+struct Dots2RunState {
+    double startTime = 0;   // script time of the first Advance; 0: not yet set
+    float spread = 0.013f;  // of the points along the curve
+};
+Dots2RunState shared;
 
 // The sixteen places around the ellipse: angles 0, 0.41888, ... (the last one
 // just short of a full turn, so it lands on the first one's pixel).
@@ -49,22 +52,24 @@ Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 Dots2::~Dots2() {}
 
+void Dots2::ResetRunState() { shared = Dots2RunState{}; }
+
 void Dots2::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &state); }
 
 void Dots2::Advance(double time) {
-    if (gStartTime == 0) gStartTime = time;
-    double a = 2 * (time - gStartTime);
+    if (shared.startTime == 0) shared.startTime = time;
+    double a = 2 * (time - shared.startTime);
 
     points.Shift();
 
-    gSpread += 0.0001;
+    shared.spread += 0.0001;
     Point* current = points[0];
     if (state == 0) {
         double c = cos(a);
         double l = sin(0.021 * a);
         for (int32_t i = 0; i < kPoints; i++) {
             float y = (float)(100 * (l + sin(0.00876 * i) * sin(0.036 * i + c)));
-            float spread = gSpread * (float)i;
+            float spread = shared.spread * (float)i;
             current[i].y = y;
             current[i].x = (float)(80 * cos(a + spread) * (1 - 0.01 * y));
         }

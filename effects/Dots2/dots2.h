@@ -6,7 +6,7 @@
 //
 // The curve's clock (the time of the first Advance of any Dots2) and its
 // spread (which grows by 0.0001 per Advance of any Dots2) are shared by every
-// instance and never reset, so a later instance continues the motion.
+// instance for the whole run, so a later instance continues the motion.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,9 @@ public:
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"blend"};
     static constexpr EffectFacts kFacts{"Dots2", 2, kParameterNames};
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
     static constexpr int32_t kPoints = 100;
     static constexpr int32_t kGenerations = DotTrail<kPoints>::kGenerations;  // generation 0 and six of trail

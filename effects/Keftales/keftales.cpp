@@ -8,12 +8,16 @@
 
 namespace {
 
-// Shared by every instance, set only here at program start.
-int32_t gFlag = 1;          // 0: release asked; -1: released; else: looping
-int32_t gLineTop = -20;     // first row of the white line
-int32_t gLineBottom = 0;    // one past its last row
-int32_t gLineSpeed = 0;     // rows per frame the line's top moves down
-int32_t gTileTop = -300;    // screen row of the first tile's top edge
+// The loop's state, shared by every instance for the whole run; these are its
+// values at the start of a run (ResetEffectRunState puts them back).
+struct KeftalesRunState {
+    int32_t flag = 1;          // 0: release asked; -1: released; else: looping
+    int32_t lineTop = -20;     // first row of the white line
+    int32_t lineBottom = 0;    // one past its last row
+    int32_t lineSpeed = 0;     // rows per frame the line's top moves down
+    int32_t tileTop = -300;    // screen row of the first tile's top edge
+};
+KeftalesRunState shared;
 
 constexpr int32_t kRows = kScreenHeight;
 constexpr int32_t kRowLength = kScreenWidth;
@@ -22,7 +26,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;  // all bits, top byte included
 }  // namespace
 
 Keftales::Keftales(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : Effect(left, top, right, bottom), listener([] { gFlag = 0; }) {
+    : Effect(left, top, right, bottom), listener([] { shared.flag = 0; }) {
     gKeyboard.AddListener(&listener);
     tile = static_cast<uint32_t*>(MEM_ALLOC(kTileWidth * kTileHeight * sizeof(uint32_t)));
     colours = MakeStormColourTable(256);
@@ -33,9 +37,11 @@ Keftales::~Keftales() {
     MEM_FREE(colours);
 }
 
-int32_t Keftales::Flag() { return gFlag; }
+int32_t Keftales::Flag() { return shared.flag; }
 
-void Keftales::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &gFlag); }
+void Keftales::ResetRunState() { shared = KeftalesRunState{}; }
+
+void Keftales::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &shared.flag); }
 
 void Keftales::Advance(double) { zoom += 0.001f; }
 
@@ -80,25 +86,26 @@ void Keftales::Draw(uint32_t* pixels, int32_t) {
     DrawTile();
 
     // The line grows down one row per frame; once released its top follows.
-    gLineBottom += 1;
-    if (gLineBottom > kRows) gLineBottom = kRows;
-    gLineTop += gLineSpeed;
-    if (gLineTop > kRows) gLineTop = kRows;
-    for (int32_t y = gLineTop < 0 ? 0 : gLineTop; y < gLineBottom; y++) pixels[y * kRowLength + kLineColumn] = kWhite;
+    shared.lineBottom += 1;
+    if (shared.lineBottom > kRows) shared.lineBottom = kRows;
+    shared.lineTop += shared.lineSpeed;
+    if (shared.lineTop > kRows) shared.lineTop = kRows;
+    for (int32_t y = shared.lineTop < 0 ? 0 : shared.lineTop; y < shared.lineBottom; y++)
+        pixels[y * kRowLength + kLineColumn] = kWhite;
 
     // The loop: the column moves down and jumps back 50 rows at the end of
     // each period, until the release lets it run out.
-    gTileTop += 1;
-    if (gFlag == 0 && gTileTop > 0) {
-        gFlag = -1;
-        gLineSpeed = 1;
-    } else if (gTileTop > 0 && gFlag != -1) {
-        gTileTop -= kTileSpacing;
+    shared.tileTop += 1;
+    if (shared.flag == 0 && shared.tileTop > 0) {
+        shared.flag = -1;
+        shared.lineSpeed = 1;
+    } else if (shared.tileTop > 0 && shared.flag != -1) {
+        shared.tileTop -= kTileSpacing;
     }
 
     // Six opaque copies, cut at the screen's top and bottom.
     for (int32_t n = 0; n < kTileCount; n++) {
-        int32_t tileY = gTileTop + kTileSpacing * n;
+        int32_t tileY = shared.tileTop + kTileSpacing * n;
         for (int32_t r = 0; r < kTileHeight; r++) {
             int32_t y = tileY + r;
             if (y < 0 || y >= kRows) continue;

@@ -6,7 +6,7 @@
 // taken away from the top down.
 //
 // The loop's state (flag, line and tile positions) is shared by every
-// instance and never reset, so a second instance goes on where the first
+// instance for the whole run, so a second instance goes on where the first
 // left off.
 #pragma once
 
@@ -41,6 +41,8 @@ public:
 
     // The shared loop state, for tests.
     static int32_t Flag();
+    // Puts the shared loop state back to its start (see effects/run-state.h).
+    static void ResetRunState();
 
 private:
     void DrawTile();

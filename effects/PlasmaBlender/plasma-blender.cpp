@@ -4,8 +4,12 @@
 #include "Base/System/resource.h"
 
 namespace {
-// Set by the first PlasmaBlender advanced in the run, never reset.
-double gStartTime = 0;
+// Shared by every PlasmaBlender for the whole run; the values at the start of
+// a run (ResetEffectRunState puts them back).
+struct PlasmaBlenderRunState {
+    double startTime = 0;  // set by the first PlasmaBlender advanced; 0: not yet
+};
+PlasmaBlenderRunState shared;
 }  // namespace
 
 PlasmaBlender::PlasmaBlender(int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -16,13 +20,15 @@ PlasmaBlender::PlasmaBlender(int32_t left, int32_t top, int32_t right, int32_t b
 
 PlasmaBlender::~PlasmaBlender() { gResourceManager.Release(logoId); }
 
+void PlasmaBlender::ResetRunState() { shared = PlasmaBlenderRunState{}; }
+
 void PlasmaBlender::SetParameters(const char* text) {
     ReadIntParameter(text, kParameterNames[0], &logoX);
     ReadIntParameter(text, kParameterNames[1], &logoY);
     ReadFloatParameter(text, kParameterNames[2], &factor);
 }
 
-void PlasmaBlender::Advance(double time) { level = RisingLevel(&gStartTime, time, factor); }
+void PlasmaBlender::Advance(double time) { level = RisingLevel(&shared.startTime, time, factor); }
 
 void PlasmaBlender::Draw(uint32_t* pixels, int32_t rowLength) {
     if (level == 0) return;

@@ -21,7 +21,7 @@ public:
     // the level. Clipped to the screen.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
     // The level from the time (see RisingLevel; the start time is shared by
-    // all PlasmaBlenders and never reset).
+    // all PlasmaBlenders for the whole run).
     void Advance(double time) override;
     // "Logoposx", "Logoposy": the logo's top-left pixel on the screen
     // (integers); "MulFactor": level units per second (decimal, 25 at first:
@@ -29,6 +29,9 @@ public:
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Logoposx", "Logoposy", "MulFactor"};
     static constexpr EffectFacts kFacts{"PlasmaBlender", 2, kParameterNames};
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
     int32_t CurrentLevel() const { return level; }
 

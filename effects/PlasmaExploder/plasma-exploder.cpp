@@ -9,8 +9,12 @@
 #include "effects/common/rising-logo.h"
 
 namespace {
-// Set by the first PlasmaExploder advanced in the run, never reset.
-double gStartTime = 0;
+// Shared by every PlasmaExploder for the whole run; the values at the start of
+// a run (ResetEffectRunState puts them back).
+struct PlasmaExploderRunState {
+    double startTime = 0;  // set by the first PlasmaExploder advanced; 0: not yet
+};
+PlasmaExploderRunState shared;
 
 constexpr int32_t kLastSlot = PlasmaExploder::kPoolSize - 1;
 constexpr double kGravity = 0.1;  // pixels per frame per frame
@@ -30,13 +34,15 @@ PlasmaExploder::~PlasmaExploder() {
     MEM_FREE(logoCopy);
 }
 
+void PlasmaExploder::ResetRunState() { shared = PlasmaExploderRunState{}; }
+
 void PlasmaExploder::SetParameters(const char* text) {
     ReadIntParameter(text, kParameterNames[0], &logoX);
     ReadIntParameter(text, kParameterNames[1], &logoY);
     ReadFloatParameter(text, kParameterNames[2], &factor);
 }
 
-void PlasmaExploder::Advance(double time) { level = RisingLevel(&gStartTime, time, factor); }
+void PlasmaExploder::Advance(double time) { level = RisingLevel(&shared.startTime, time, factor); }
 
 void PlasmaExploder::Draw(uint32_t* pixels, int32_t rowLength) {
     if (level == 0) return;

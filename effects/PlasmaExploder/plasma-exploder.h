@@ -23,7 +23,7 @@ public:
     // break-up, the remaining logo, then the particles (moved once per Draw).
     void Draw(uint32_t* pixels, int32_t rowLength) override;
     // The level from the time, with a start time shared by all
-    // PlasmaExploders (its own, not PlasmaBlender's), never reset.
+    // PlasmaExploders (its own, not PlasmaBlender's) for the whole run.
     void Advance(double time) override;
     // "LogoposX", "LogoposY": the logo's top-left pixel (integers);
     // "MulFactor": level units per second (decimal, 10 at first: 255 after
@@ -31,6 +31,9 @@ public:
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"LogoposX", "LogoposY", "MulFactor"};
     static constexpr EffectFacts kFacts{"PlasmaExploder", 2, kParameterNames};
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
     static constexpr int32_t kPoolSize = 10000;  // the last slot is never used
     static constexpr int32_t kLife = 100;        // frames a particle lives

@@ -7,11 +7,15 @@
 
 namespace {
 
-// The sequence, shared by every Presents of the run and never reset:
-// 0 arriving, 1 arrived (the hold starts), 2 holding, 3 leaving, 4 done.
-int32_t gPhase = 0;
-float gProgress = 0;    // 0 .. 1
-double gHoldStart = 0;  // script time at which the hold began
+// The sequence, shared by every Presents for the whole run; these are its
+// values at the start of a run (ResetEffectRunState puts them back).
+struct PresentsRunState {
+    // 0 arriving, 1 arrived (the hold starts), 2 holding, 3 leaving, 4 done.
+    int32_t phase = 0;
+    float progress = 0;    // 0 .. 1
+    double holdStart = 0;  // script time at which the hold began
+};
+PresentsRunState shared;
 
 constexpr uint32_t kArrivalSeed = 40;
 constexpr uint32_t kDepartureSeed = 93;
@@ -43,6 +47,8 @@ Presents::Presents(int32_t left, int32_t top, int32_t right, int32_t bottom) : E
     }
 }
 
+void Presents::ResetRunState() { shared = PresentsRunState{}; }
+
 void Presents::SetParameters(const char* text) {
     ReadFloatParameter(text, kParameterNames[0], &stepIn);
     ReadFloatParameter(text, kParameterNames[1], &stepOut);
@@ -60,35 +66,35 @@ void Presents::Scatter(uint32_t seed) {
 }
 
 float Presents::Step() {
-    switch (gPhase) {
+    switch (shared.phase) {
         case 0:
-            gProgress += stepIn;
-            if (gProgress > 1) {
-                gProgress = 1;
-                gPhase = 1;
+            shared.progress += stepIn;
+            if (shared.progress > 1) {
+                shared.progress = 1;
+                shared.phase = 1;
             }
-            return gProgress;
+            return shared.progress;
         case 1:
-            gHoldStart = lastTime;
-            gPhase = 2;
-            return gProgress;
+            shared.holdStart = lastTime;
+            shared.phase = 2;
+            return shared.progress;
         case 2:
-            if (gHoldStart + hold < lastTime) {
-                gPhase = 3;
+            if (shared.holdStart + hold < lastTime) {
+                shared.phase = 3;
                 Scatter(kDepartureSeed);
-                return Cube(gProgress);
+                return Cube(shared.progress);
             }
-            return gProgress;
+            return shared.progress;
         case 3:
-            gProgress -= stepOut;
-            if (gProgress < 0) {
-                gProgress = 0;
-                gPhase = 4;
+            shared.progress -= stepOut;
+            if (shared.progress < 0) {
+                shared.progress = 0;
+                shared.phase = 4;
                 return 0;
             }
-            return Cube(gProgress);
+            return Cube(shared.progress);
         default:
-            return gProgress;
+            return shared.progress;
     }
 }
 

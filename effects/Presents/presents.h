@@ -3,7 +3,7 @@
 // from scattered places to their places on a common baseline while they fade
 // in, stay for a set time, then fly off to other scattered places while they
 // fade out. The whole sequence runs once per program run: its phase and
-// progress are shared by all instances and never reset.
+// progress are shared by all instances for the whole run.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ public:
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Step1", "Step2", "time"};
     static constexpr EffectFacts kFacts{"Presents", 2, kParameterNames};
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
     static constexpr int32_t kLetterCount = 6;  // P, R, E, S, N, T
     static constexpr int32_t kSlotCount = 8;    // P R E S E N T S

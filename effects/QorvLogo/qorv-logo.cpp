@@ -4,10 +4,14 @@
 
 namespace {
 
-// The rise after the path, shared by every instance for the whole run.
-bool riseStarted = false;
-Point3 risePosition = {0, 0, 0};
-float riseSpeed = kQorvRiseStartSpeed;
+// The rise after the path, shared by every instance for the whole run; these
+// are its values at the start of a run (ResetEffectRunState puts them back).
+struct QorvLogoRunState {
+    bool riseStarted = false;
+    Point3 risePosition = {0, 0, 0};
+    float riseSpeed = kQorvRiseStartSpeed;
+};
+QorvLogoRunState shared;
 
 }  // namespace
 
@@ -34,6 +38,8 @@ QorvLogo::QorvLogo(int32_t left, int32_t top, int32_t right, int32_t bottom)
     FillQorvPaths(positionPath, rotationPath);
 }
 
+void QorvLogo::ResetRunState() { shared = QorvLogoRunState{}; }
+
 void QorvLogo::Advance(double time) {
     if (time <= timeToDisplay) {
         Point3 position = positionPath.Evaluate((float)time);
@@ -41,12 +47,12 @@ void QorvLogo::Advance(double time) {
         camera->SetPosition(position.x, position.y, position.z);
         camera->SetRotation(rotation.x, rotation.y, rotation.z);
     } else {
-        if (!riseStarted) {
-            risePosition = positionPath.Evaluate((float)time);
-            riseStarted = true;
+        if (!shared.riseStarted) {
+            shared.risePosition = positionPath.Evaluate((float)time);
+            shared.riseStarted = true;
         }
-        camera->SetPosition(risePosition.x, risePosition.y, risePosition.z);
-        QorvRiseStep(&risePosition.y, &riseSpeed);
+        camera->SetPosition(shared.risePosition.x, shared.risePosition.y, shared.risePosition.z);
+        QorvRiseStep(&shared.risePosition.y, &shared.riseSpeed);
     }
     FlatWorld::Advance(time);
 }

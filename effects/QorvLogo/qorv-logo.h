@@ -23,6 +23,9 @@ public:
     static constexpr const char* kParameterNames[] = {"TimeToDisplay", "ObjectGenerator",
                                                       "PolyGenerator", "Scene"};
     static constexpr EffectFacts kFacts{"QorvLogo", 2, kParameterNames};
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
     static constexpr const char* kSceneName = "qorv_final.ffl";
 

@@ -13,11 +13,15 @@ namespace {
 
 const char kPictureName[] = "intro\\ten2.tga";
 
-// Shared by every Schriften for the whole run, never reset: a later instance
-// starts at whatever point of the timeline the elapsed time gives.
-double sStartTime = 0;
-float sSpreadBaseB = 0;
-uint32_t sDarkening = 0;  // subtracted from each byte; 0x00RRGGBB, equal channels
+// Shared by every Schriften for the whole run: a later instance starts at
+// whatever point of the timeline the elapsed time gives. These are the values
+// at the start of a run (ResetEffectRunState puts them back).
+struct SchriftenRunState {
+    double startTime = 0;   // script time of the first Advance; 0: not yet set
+    float spreadBaseB = 0;
+    uint32_t darkening = 0;  // subtracted from each byte; 0x00RRGGBB, equal channels
+};
+SchriftenRunState shared;
 
 // Centres a text on column 160 with its glyph boxes hanging from row 130; the
 // letters start invisible.
@@ -43,7 +47,9 @@ const char Schriften::kTextB[] = "example.org/v";
 static_assert(sizeof Schriften::kTextA == Schriften::kLengthA + 1);
 static_assert(sizeof Schriften::kTextB == Schriften::kLengthB + 1);
 
-uint32_t Schriften::DarkeningAmount() { return sDarkening; }
+uint32_t Schriften::DarkeningAmount() { return shared.darkening; }
+
+void Schriften::ResetRunState() { shared = SchriftenRunState{}; }
 
 Schriften::Schriften(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
@@ -67,8 +73,8 @@ Schriften::~Schriften() {
 }
 
 void Schriften::Advance(double t) {
-    if (sStartTime == 0) sStartTime = t;
-    double e = t - sStartTime;
+    if (shared.startTime == 0) shared.startTime = t;
+    double e = t - shared.startTime;
 
     if (e < 2) SetOpacity(lettersA, kLengthA, e * 0.5);
     if (4 < e && e < 6) {
@@ -88,13 +94,13 @@ void Schriften::Advance(double t) {
     if (10 < e && e < 12) {
         SetOpacity(lettersB, kLengthB, 1 - (e - 10) * 0.5);
         // The gap opens between letters 6 and 7, a little faster every frame.
-        float d = sSpreadBaseB;
+        float d = shared.spreadBaseB;
         for (int32_t k = 0; k <= 6; k++) {
             xB[6 - k] -= d;
             xB[7 + k] += d;
             d += 0.6f;
         }
-        sSpreadBaseB += 0.01f;
+        shared.spreadBaseB += 0.01f;
     }
     if (e > 12) darken = 1;
 }
@@ -105,10 +111,10 @@ void Schriften::Draw(uint32_t* pixels, int32_t rowLength) {
         memcpy(pixels + (int64_t)y * rowLength, picture + y * kScreenWidth, kScreenWidth * 4);
 
     if (darken) {
-        // Every byte of the 320 x 240 pixels, saturating at 0 (sDarkening's
+        // Every byte of the 320 x 240 pixels, saturating at 0 (shared.darkening's
         // top byte is 0, so top bytes stay).
-        FillSpanSubtract(pixels, kScreenWidth * kScreenHeight, sDarkening);
-        sDarkening = sDarkening >= 0xFDFDFD ? 0xFFFFFF : sDarkening + 0x020202;
+        FillSpanSubtract(pixels, kScreenWidth * kScreenHeight, shared.darkening);
+        shared.darkening = shared.darkening >= 0xFDFDFD ? 0xFFFFFF : shared.darkening + 0x020202;
     }
 
     if (!showB) DrawLetters(lettersA, kLengthA, xA, yA, pixels, rowLength);

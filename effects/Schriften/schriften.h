@@ -4,7 +4,7 @@
 // apart sideways from the middle; then the whole screen darkens to black.
 //
 // Timeline, in seconds from the first Advance of any Schriften (shared by all
-// instances and never reset): address A fades in 0-2, stands 2-4, fades out
+// instances for the whole run): address A fades in 0-2, stands 2-4, fades out
 // and spreads 4-6; address B replaces it at 6, fades in 6-8, stands 8-10,
 // fades out and spreads 10-12; after 12 the picture darkens, 2 per channel a
 // frame.
@@ -44,6 +44,9 @@ public:
     float XB(int32_t i) const { return xB[i]; }
     float YB(int32_t i) const { return yB[i]; }
     static uint32_t DarkeningAmount();
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
 private:
     BitmapFont* font;

@@ -13,15 +13,19 @@ namespace {
 const char kRecordingName[] = "credits1.swf";
 const char kFontName[] = "debugfont.dat";
 
-// Set by every writer's Advance, never cleared: from then on space moves the
-// script on.
-bool gWriterActive = false;
+// Shared by every writer for the whole run; the values at the start of a run
+// (ResetEffectRunState puts them back).
+struct ScreenWriterRunState {
+    // Set by every writer's Advance: from then on space moves the script on.
+    bool writerActive = false;
+};
+ScreenWriterRunState shared;
 
 }  // namespace
 
 ScreenWriter::ScreenWriter(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom), listener([this] {
-          if (gWriterActive && gFxProcessor.IsRunning(this)) gFxProcessor.TriggerNextEvent();
+          if (shared.writerActive && gFxProcessor.IsRunning(this)) gFxProcessor.TriggerNextEvent();
       }) {
     recording = ReadWholeFile(kRecordingName, &recordingSize);
 
@@ -40,7 +44,9 @@ ScreenWriter::~ScreenWriter() {
     delete font;
 }
 
-bool ScreenWriter::WriterActive() { return gWriterActive; }
+bool ScreenWriter::WriterActive() { return shared.writerActive; }
+
+void ScreenWriter::ResetRunState() { shared = ScreenWriterRunState{}; }
 
 void ScreenWriter::Append(uint8_t code) {
     if (writePosition >= kTextSize - 1) return;  // full: 9,999 characters
@@ -49,7 +55,7 @@ void ScreenWriter::Append(uint8_t code) {
 }
 
 void ScreenWriter::Advance(double) {
-    gWriterActive = true;
+    shared.writerActive = true;
     if (timer.ReadSeconds() < startSeconds + dueTime) return;
 
     // A cut last record (fewer than five bytes) counts as the end.

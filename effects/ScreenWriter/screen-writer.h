@@ -35,6 +35,9 @@ public:
     // For tests.
     const char* Text() const { return text; }
     static bool WriterActive();
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
 private:
     void Append(uint8_t code);

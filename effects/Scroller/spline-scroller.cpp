@@ -9,19 +9,24 @@ namespace {
 
 // Shared by every SplineScroller for the whole run: once space has been
 // pressed, later instances wipe from their first frame (at full width) and
-// move the script on 3 seconds after their first Advance.
-double sCountdown = -1.0;
-int32_t sWipeWidth = 0;
+// move the script on 3 seconds after their first Advance. These are the
+// values at the start of a run (ResetEffectRunState puts them back).
+struct SplineScrollerRunState {
+    double countdown = -1.0;  // -1 before space, 0 pressed, else the time to move on
+    int32_t wipeWidth = 0;    // 0..80 columns
+};
+SplineScrollerRunState shared;
 
 constexpr uint32_t kWiped = 0x00FF0000;  // anything but the lit value: never drawn
 
 }  // namespace
 
-double SplineScroller::Countdown() { return sCountdown; }
-int32_t SplineScroller::WipeWidth() { return sWipeWidth; }
+double SplineScroller::Countdown() { return shared.countdown; }
+int32_t SplineScroller::WipeWidth() { return shared.wipeWidth; }
+void SplineScroller::ResetRunState() { shared = SplineScrollerRunState{}; }
 
 SplineScroller::SplineScroller(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : Effect(left, top, right, bottom), listener([] { sCountdown = 0.0; }) {
+    : Effect(left, top, right, bottom), listener([] { shared.countdown = 0.0; }) {
     gKeyboard.AddListener(&listener);
     text = new ScrollText(kColumns, kSplineScrollerText);
     const int32_t w = kScreenWidth;
@@ -40,10 +45,10 @@ SplineScroller::~SplineScroller() {
 
 void SplineScroller::Advance(double time) {
     columns = text->NextColumn();
-    if (sCountdown == 0.0) sCountdown = time + 3.0;
-    if (sCountdown > 0 && time >= sCountdown) {
+    if (shared.countdown == 0.0) shared.countdown = time + 3.0;
+    if (shared.countdown > 0 && time >= shared.countdown) {
         gFxProcessor.TriggerNextEvent();
-        sCountdown = 0.0;
+        shared.countdown = 0.0;
     }
 }
 
@@ -55,13 +60,13 @@ void SplineScroller::Draw(uint32_t* pixels, int32_t) {
     // The wipe: relative columns 1 .. wipe width of every text row. Ring column
     // 0 is cleared too: it is relative column 0 whenever the oldest column is
     // 0, and the range from 1 never reaches its row-2k cell.
-    if (sCountdown >= 0.0) {
+    if (shared.countdown >= 0.0) {
         for (int32_t k = 0; k < 8; k++) {
             uint32_t* row = columns + 2 * k * n;
-            for (int32_t j = 1; j <= sWipeWidth; j++) row[j] = kWiped;
+            for (int32_t j = 1; j <= shared.wipeWidth; j++) row[j] = kWiped;
             ring[2 * k * n] = kWiped;
         }
-        if (sWipeWidth < n) sWipeWidth++;
+        if (shared.wipeWidth < n) shared.wipeWidth++;
     }
 
     a += 0.01f;

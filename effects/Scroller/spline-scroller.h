@@ -32,6 +32,9 @@ public:
     // width (0..80 columns).
     static double Countdown();
     static int32_t WipeWidth();
+    // Puts the state shared by every instance back to its start (see
+    // effects/run-state.h).
+    static void ResetRunState();
 
 private:
     SpaceKeyListener listener;  // space going down: countdown = 0
