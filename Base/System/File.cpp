@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Base/System/bigfile.h"
 #include "Base/System/utils.h"
@@ -34,7 +36,40 @@ FILE* OpenOnDisk(const char* name) {
     }
     return stream;
 }
+
+// The --data folders, searched in the order they were added.
+std::vector<std::string> gDataFolders;
+
+// A data folder's file read whole, as an archive member would be: null when
+// the folder has no regular file of that name or the file is empty.
+// name is lower-cased already, folders separated by '\'.
+unsigned char* ReadFromDataFolder(const std::string& folder, const char* name, int32_t* size) {
+    std::string path = folder + "/";
+    for (const char* c = name; *c; c++) path += *c == '\\' ? '/' : *c;
+    FILE* stream = fopen(path.c_str(), "rb");
+    if (!stream) return nullptr;
+    struct stat status;
+    unsigned char* bytes = nullptr;
+    if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        if (status.st_size > INT32_MAX) FatalError("%s: too large to read (%lld bytes)", path.c_str(),
+                                                   (long long)status.st_size);
+        *size = (int32_t)status.st_size;
+        bytes = static_cast<unsigned char*>(MEM_ALLOC(*size));
+        if (fread(bytes, 1, (size_t)*size, stream) != (size_t)*size) {
+            // Cut short while it was read (an editor saving over it): absent
+            // for now, as an empty file is.
+            MEM_FREE(bytes);
+            bytes = nullptr;
+        }
+    }
+    fclose(stream);
+    return bytes;
+}
 }  // namespace
+
+void AddDataFolder(const char* folder) { gDataFolders.push_back(folder); }
+
+void ClearDataFolders() { gDataFolders.clear(); }
 
 void File::Open(const char* name) {
     stream = nullptr;
@@ -57,6 +92,16 @@ void File::Open(const char* name) {
         memory = archive->ReadMember(lowered);
         size = memberSize;
         return;
+    }
+    if (!gDataFolders.empty()) {
+        if (!askedArchive)
+            for (char* c = lowered; *c; c++)
+                if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+        askedArchive = true;
+        for (const std::string& folder : gDataFolders) {
+            memory = ReadFromDataFolder(folder, lowered, &size);
+            if (memory) return;
+        }
     }
 
     // Disk, with the lower-cased name when an archive was asked. The file

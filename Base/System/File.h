@@ -21,7 +21,10 @@ public:
 
     // Opens name. Each open archive, in the order they were opened, is asked
     // for a member of that name (case-insensitive; folders separated by '\');
-    // the first that has one supplies it, unpacked whole into memory. Otherwise
+    // the first that has one supplies it, unpacked whole into memory. Then each
+    // data folder (AddDataFolder), in the order they were added, by the same
+    // rules as an archive member: the lower-cased name with '\' as the folder
+    // separator, an empty file counting as absent. Otherwise
     // the disk: the name relative to the current directory with '\' turned into
     // '/', lower-cased when an archive was asked (then, on this case-sensitive
     // file system, the name as given). An absolute path ("/...") is opened on
@@ -51,6 +54,12 @@ private:
     int64_t position = 0;             // read position in memory, in bytes from its start
     int32_t size = 0;                 // memory-backed files only
 };
+
+// Data folders: files are looked up in them as members of an archive are
+// (File::Open), after the open archives and before the current folder. They
+// let an author play the show from loose files instead of a packed archive.
+void AddDataFolder(const char* folder);
+void ClearDataFolders();
 
 // Reads the whole file through File into a new memory-manager block with
 // `before` zero bytes in front of the contents and `after` zero bytes behind

@@ -138,3 +138,45 @@ TEST_F(ArchiveTest, WritingToAMemberIsFatal) {
         },
         testing::ExitedWithCode(1), "Writing in Bigfile not supported!");
 }
+
+// Data folders are read as archive members are: after the archives, in the
+// order they were added, lower-cased names with '\' as the folder separator,
+// an empty file or a folder counting as absent; the current folder comes last.
+TEST_F(ArchiveTest, DataFoldersActLikeArchivesInTheirOrder) {
+    std::filesystem::create_directories("one/intro");
+    std::filesystem::create_directories("two/intro");
+    std::filesystem::create_directories("one/dir.txt");
+    WriteFile("d.bigfile", BuildArchive({{"archived.txt", "archive"}}, Stored::Scrambled).bytes);
+    WriteFile("archived.txt", std::string("folder, not archive"));
+    WriteFile("one/intro/song.mod", std::string("first folder"));
+    WriteFile("two/intro/song.mod", std::string("second folder"));
+    WriteFile("one/empty.txt", std::string());
+    WriteFile("two/empty.txt", std::string("second, since the first is empty"));
+    WriteFile("two/dir.txt", std::string("second, since the first is a folder"));
+    WriteFile("cwd.txt", std::string("current folder"));
+    WriteFile("one/Upper.txt", std::string("capitals are never found"));
+    Bigfile archive;
+    archive.Open("d.bigfile");
+    AddDataFolder("one");
+    AddDataFolder("two");
+    for (auto [name, expected] : {std::pair{"archived.txt", "archive"},
+                                  {"INTRO\\Song.mod", "first folder"},
+                                  {"empty.txt", "second, since the first is empty"},
+                                  {"dir.txt", "second, since the first is a folder"},
+                                  {"cwd.txt", "current folder"}}) {
+        File file;
+        file.Open(name);
+        char buffer[64] = {};
+        file.Read(buffer, 1, sizeof buffer - 1);
+        EXPECT_STREQ(buffer, expected) << name;
+        file.Close();
+    }
+    EXPECT_EXIT(
+        {
+            File file;
+            file.Open("Upper.txt");
+        },
+        testing::ExitedWithCode(1), "File not found or could not be opened: upper\\.txt");
+    ClearDataFolders();
+    archive.Close();
+}
