@@ -44,6 +44,12 @@ const OptionHelp kOptions[] = {
     {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile, looked\n"
                           "up in the current folder, beside the program, then in\n"
                           "../share/lumora/ beside the program"},
+    {"--data", "DIR", "read the data from the files in folder DIR instead of an archive\n"
+                      "(\"intro\\velmor.mod\" is DIR/intro/velmor.mod); may be given\n"
+                      "several times, searched in that order"},
+    {"--watch", "", "preview: reload the show at the same frame whenever a file under\n"
+                    "the --data folders (or the archive) changes; with transport keys\n"
+                    "(see README); window only"},
     {"--start", "T", "begin at script time T seconds: the show runs unseen and\n"
                      "unpaced up to the first frame at T or later (the music starts\n"
                      "there); recorded frames keep their index in the whole show"},
@@ -264,6 +270,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             if (!ParseInteger(value, 1, 240, &n))
                 return Fail(error, "--fps takes a whole number from 1 to 240, not '" + std::string(value) + "'");
             options->fps = (int32_t)n;
+        } else if (arg == "--watch") {
+            if (!flag(&options->watch)) return ParseResult::Error;
         } else if (arg == "--check") {
             if (!flag(&options->check)) return ParseResult::Error;
         } else if (arg == "--stats") {
@@ -305,6 +313,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
             if (!needValue()) return ParseResult::Error;
             if (!*value) return Fail(error, "--archive needs a file name");
             options->archive = value;
+        } else if (arg == "--data") {
+            if (!needValue()) return ParseResult::Error;
+            if (!*value) return Fail(error, "--data needs a folder name");
+            options->dataDirs.push_back(value);
         } else if (arg == "--press") {
             KeyPress press;
             if (!needValue()) return ParseResult::Error;
@@ -318,6 +330,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
     }
     if (options->fps != 70 && options->exportFile.empty())
         return Fail(error, "--fps applies to --export only");
+    if (!options->dataDirs.empty() && !options->archive.empty())
+        return Fail(error, "--data and --archive exclude each other: the data comes from one or the other");
+    if (options->watch && (options->headless || options->check || !options->exportFile.empty()))
+        return Fail(error, "--watch needs a window; it cannot be used with --headless, --export or --check");
     return ParseResult::Run;
 }
 

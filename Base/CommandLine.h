@@ -30,6 +30,8 @@ struct ProgramOptions {
     std::string recordDir;         // not empty: every presented frame as a PNG here
     std::vector<KeyPress> presses; // in command-line order
     std::string archive;           // empty: "velmorquenta.bigfile", looked up
+    std::vector<std::string> dataDirs;  // --data: play loose files from these folders, in this order
+    bool watch = false;            // reload the show when its files change; transport keys
     std::string exportFile;        // not empty: encode the show into this video file
     double start = 0;              // seconds: frames before this script time are not shown
     bool check = false;            // check the script and its data, print the timeline

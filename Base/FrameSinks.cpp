@@ -25,6 +25,10 @@ bool ScreenshotSink::OnKey(int32_t code, int32_t pressed, float) {
 void ScreenshotSink::TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) {
     if (!wanted) return;
     wanted = false;
+    SaveScreenshot(pixels, rowLength, index);
+}
+
+void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index) {
     char name[32];
     snprintf(name, sizeof name, "lumora-%06lld.png", (long long)index);
     std::string folder = ScreenshotFolder(".", getenv("HOME"), getenv("XDG_CONFIG_HOME"), getenv("XDG_PICTURES_DIR"));

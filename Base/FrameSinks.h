@@ -28,6 +28,11 @@ public:
 std::string ScreenshotFolder(const std::string& current, const char* home, const char* xdgConfigHome,
                              const char* xdgPictures);
 
+// F12's picture: the frame (pixels of the 320x240 picture) saved as
+// lumora-NNNNNN.png in ScreenshotFolder, NNNNNN its index in the show; the
+// path goes to stdout, a failure to stderr.
+void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index);
+
 // F12: the next shown frame is saved as lumora-NNNNNN.png (NNNNNN its index)
 // in ScreenshotFolder, and its path printed. Its key listener passes every
 // key on; register it with the keyboard before any effect's.

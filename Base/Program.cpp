@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "Base/Preview.h"
 #include "Base/Sessions.h"
 #include "Base/ShowCheck.h"
 
 int RunProgram(const ProgramOptions& options) {
     if (options.check) return CheckShow(options);
+    if (options.watch) return RunPreview(options);
     if (!options.exportFile.empty()) return RunExportSession(options);
     if (options.headless) return RunHeadlessSession(options);
     return RunPlaySession(options);

@@ -148,15 +148,7 @@ std::vector<std::string> ParameterNamesInCommand(const char* text) {
     return names;
 }
 
-int CheckShow(const ProgramOptions& options) {
-    Clock::UseVirtual();
-
-    // The effects are made as in a headless run: some need the display and
-    // the renderer, all read their files through the archive.
-    DisplayOptions displayOptions;
-    displayOptions.headless = true;
-    ShowStartup startup(FindArchiveOrFail(options.archive), true, displayOptions, CreateHeadlessDisplay());
-
+std::vector<std::string> FindShowFaults() {
     std::vector<std::string> faults;
     SetFatalErrorHook(ThrowFault);
     gFxProcessor.CollectFaults(&faults);
@@ -181,6 +173,20 @@ int CheckShow(const ProgramOptions& options) {
     };
     std::stable_sort(faults.begin(), faults.end(),
                      [&](const std::string& a, const std::string& b) { return lineOf(a) < lineOf(b); });
+    return faults;
+}
+
+int CheckShow(const ProgramOptions& options) {
+    Clock::UseVirtual();
+
+    // The effects are made as in a headless run: some need the display and
+    // the renderer, all read their files through the archive or the --data folders.
+    DisplayOptions displayOptions;
+    displayOptions.headless = true;
+    ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
+                        CreateHeadlessDisplay());
+
+    std::vector<std::string> faults = FindShowFaults();
 
     int code = 0;
     if (faults.empty()) {

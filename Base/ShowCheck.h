@@ -8,6 +8,12 @@
 
 #include "Base/CommandLine.h"
 
+// Loads the script into gFxProcessor (which must hold none) and checks it
+// and the data its effects load, as --check does; returns every fault in
+// the order of the script's lines, empty when there is none. The display,
+// the renderer and the show's data must be set up.
+std::vector<std::string> FindShowFaults();
+
 // The names a "4 ID ..." command line hands over: every word with a colon,
 // up to the colon ("4 7 Color: 255 Speed:2" gives Color and Speed).
 std::vector<std::string> ParameterNamesInCommand(const char* text);

@@ -43,7 +43,8 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     displayOptions.vsync = options.vsync;
     displayOptions.bpp = options.bpp;
     displayOptions.bgr = options.bgr;
-    ShowStartup startup(FindArchiveOrFail(options.archive), options.windowed, displayOptions, mode.CreateDisplay());
+    ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, options.windowed, displayOptions,
+                        mode.CreateDisplay());
     ScreenshotSink screenshot;  // the first listener: it passes every key on
     gKeyboard.AddListener(&screenshot);
 

@@ -1,13 +1,23 @@
 #include "Base/ShowStartup.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "Base/ShowFiles.h"
+#include "Base/System/File.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/effect.h"
 #include "Base/System/input.h"
 #include "Base/System/layer.h"
+#include "Base/System/utils.h"
 
-ShowStartup::ShowStartup(const std::string& archiveName, bool windowed, const DisplayOptions& options,
-                         DisplayBackend* backend)
-    : archiveName(archiveName) {
+std::string ShowArchiveName(const std::string& given, const std::vector<std::string>& dataDirs) {
+    return dataDirs.empty() ? FindArchiveOrFail(given) : std::string();
+}
+
+ShowStartup::ShowStartup(const std::string& archiveName, const std::vector<std::string>& dataDirs, bool windowed,
+                         const DisplayOptions& options, DisplayBackend* backend)
+    : archiveName(archiveName), fromFolders(!dataDirs.empty()) {
     gDisplay.SetResolution(kScreenWidth, kScreenHeight);
     gDisplay.SetWindowed(windowed);
     gDisplay.SetOptions(options);
@@ -15,7 +25,16 @@ ShowStartup::ShowStartup(const std::string& archiveName, bool windowed, const Di
     renderer = new FlatRenderer();  // registers itself with the display
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());
-    archive.Open(this->archiveName.c_str());
+    if (!fromFolders) {
+        archive.Open(this->archiveName.c_str());
+        return;
+    }
+    for (const std::string& folder : dataDirs) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            FatalError("Can't read the data folder %s: not a folder", folder.c_str());
+        AddDataFolder(folder.c_str());
+    }
 }
 
 ShowStartup::~ShowStartup() {

@@ -1,30 +1,43 @@
 // The start-up every run mode shares, in the order the services depend on
 // each other: the display (frame size, mode, options, back end), the renderer
 // device that registers with it (the frame buffer is one of its textures),
-// the display's Init, the keyboard bound to its window, then the archive.
+// the display's Init, the keyboard bound to its window, then the show's data:
+// the archive, or the --data folders when there are any.
 // The destructor undoes it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Base/System/bigfile.h"
 #include "Base/System/display-backend.h"
 
 class FlatRenderer;
 
+// The archive a run opens: none ("") when the show comes from --data folders,
+// else the given one or the default one found (FindArchiveOrFail).
+std::string ShowArchiveName(const std::string& given, const std::vector<std::string>& dataDirs);
+
 class ShowStartup {
 public:
     // backend: the display's back end (the display owns it from here on).
-    ShowStartup(const std::string& archiveName, bool windowed, const DisplayOptions& options,
-                DisplayBackend* backend);
+    // dataDirs: the folders the show is read from instead of the archive (a
+    // name that is not a folder is fatal).
+    ShowStartup(const std::string& archiveName, const std::vector<std::string>& dataDirs, bool windowed,
+                const DisplayOptions& options, DisplayBackend* backend);
     // The renderer device only (the display keeps the frame-buffer texture),
     // then the archive is closed.
     ~ShowStartup();
     ShowStartup(const ShowStartup&) = delete;
     ShowStartup& operator=(const ShowStartup&) = delete;
 
+    // The open archive; nullptr when the show is read from data folders.
+    Bigfile* Archive() { return fromFolders ? nullptr : &archive; }
+    const std::string& ArchiveName() const { return archiveName; }
+
 private:
     std::string archiveName;  // the archive keeps a pointer to it
     FlatRenderer* renderer;
     Bigfile archive;
+    bool fromFolders;
 };

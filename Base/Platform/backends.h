@@ -8,6 +8,7 @@
 
 class DisplayBackend;
 class Sound;
+struct MusicMarks;
 
 // The display back ends; the caller owns the result (hand it to
 // Display::SetBackend). Nothing is opened yet.
@@ -21,3 +22,7 @@ Sound* CreateNullSound();
 // How long the module plays from its start to the end of its order list, in
 // seconds; negative when the player refuses it. Opens no device.
 double ModuleDurationSeconds(const void* bytes, int32_t size);
+
+// The module's pattern and beat starts; false when the player refuses the
+// module. Opens no device.
+bool ReadMusicMarks(const void* bytes, int32_t size, MusicMarks* marks);

@@ -23,6 +23,39 @@ double ModuleDurationSeconds(const void* bytes, int32_t size) {
     return seconds;
 }
 
+bool ReadMusicMarks(const void* bytes, int32_t size, MusicMarks* marks) {
+    openmpt_module* module = CreateModule(bytes, size);
+    if (!module) return false;
+    // libopenmpt tells no module's beat length through its interface; 4 rows
+    // is what a MOD's tempo counts in.
+    marks->rowsPerBeat = 4;
+    marks->patternStarts.clear();
+    marks->beats.clear();
+    int32_t patterns = openmpt_module_get_num_patterns(module);
+    int32_t orders = openmpt_module_get_num_orders(module);
+    double last = -1;
+    for (int32_t order = 0; order < orders; order++) {
+        int32_t pattern = openmpt_module_get_order_pattern(module, order);
+        if (pattern < 0 || pattern >= patterns) continue;  // a skip or end marker
+        double start = openmpt_module_set_position_order_row(module, order, 0);
+        // An order the song never reaches (after a jump) seeks nowhere new.
+        if (start <= last) continue;
+        last = start;
+        marks->patternStarts.push_back(start);
+        int32_t rows = openmpt_module_get_pattern_num_rows(module, pattern);
+        double previous = start;
+        marks->beats.push_back(start);
+        for (int32_t row = marks->rowsPerBeat; row < rows; row += marks->rowsPerBeat) {
+            double at = openmpt_module_set_position_order_row(module, order, row);
+            if (at <= previous) break;  // past a pattern break
+            marks->beats.push_back(at);
+            previous = at;
+        }
+    }
+    openmpt_module_destroy(module);
+    return true;
+}
+
 void ApplyFadeRamp(int16_t* samples, int32_t frames, int32_t* fadeLeft, int32_t volume) {
     for (int32_t i = 0; i < frames; i++) {
         int64_t numerator = (int64_t)volume * *fadeLeft;

@@ -53,6 +53,10 @@ public:
         Unlock();
     }
 
+    void Pause(bool paused) override {
+        if (device) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+    }
+
     void SetVolume(int32_t value) override {
         Lock();
         if (player) player->SetVolume(value);

@@ -83,6 +83,12 @@ Point2& Animation::Current2D(Point2& out) const { return controller->Get2D(out, 
 
 void AnimationList::Add(Animation* animation) { animations.Append(animation); }
 
+void AnimationList::ResetRun() {
+    animations.Clear();
+    lastTime = 0;
+    timeBefore = 0;
+}
+
 void AnimationList::Update(float time) {
     timeBefore = lastTime;
     lastTime = time;

@@ -120,6 +120,9 @@ public:
     // (time - time of the previous update) * speed; the first update counts
     // from 0.
     void Update(float time);
+    // Drops every animation (their owners, the effects, are gone) and counts
+    // from 0 again: the preview's fresh start.
+    void ResetRun();
 
 private:
     List<Animation> animations;  // not owned; the teardown releases only the nodes

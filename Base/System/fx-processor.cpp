@@ -79,6 +79,12 @@ FxProcessor::FxProcessor() {}
 // destructors run only now, after the display is gone, so they may release
 // only what they own), then the script itself.
 FxProcessor::~FxProcessor() {
+    ResetRun();
+    for (RegistryEntry* entry = registry.First(); entry; entry = registry.Next()) delete entry;
+    registry.Clear();
+}
+
+void FxProcessor::ResetRun() {
     DeleteAllInstances();
     for (Effect* effect = deferred.First(); effect; effect = deferred.Next()) delete effect;
     deferred.Clear();
@@ -92,8 +98,10 @@ FxProcessor::~FxProcessor() {
     if (endEvent) DeleteEvent(endEvent);
     endEvent = nullptr;
     current = nullptr;
-    for (RegistryEntry* entry = registry.First(); entry; entry = registry.Next()) delete entry;
-    registry.Clear();
+    currentIndex = 0;
+    nextAutomaticId = 1;
+    trigger = false;
+    finished = false;
 }
 
 void FxProcessor::Register(const char* name, EffectCreator* creator, int32_t layerType) {

@@ -118,6 +118,10 @@ public:
     // Deletes every running instance (after the main loop). Effects ended by
     // the script stay in the deferred list until the teardown.
     void DeleteAllInstances();
+    // Back to the state before LoadScript, the registry kept: every effect
+    // (running or ended) is deleted and the script is dropped. For the
+    // preview, which replays the show from a fresh start after an edit.
+    void ResetRun();
 
     // Read-only views, for tests and diagnostics. Indexes count from 0; an
     // index past the end gives null. They walk the lists, so an effect must

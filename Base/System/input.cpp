@@ -19,6 +19,12 @@ void Keyboard::AddListener(KeyListener* listener) { listeners.Append(listener); 
 
 void Keyboard::RemoveListener(KeyListener* listener) { listeners.Remove(listener); }
 
+void Keyboard::ResetRun() {
+    listeners.Clear();
+    queued = 0;
+    if (states) memset(states, 0, sizeof(KeyState) * kKeyCount);
+}
+
 bool Keyboard::QueueEvent(KeyEvent event) {
     if (queued >= kQueueSize) return false;
     queue[queued++] = event;

@@ -52,6 +52,9 @@ public:
     // still runs (also allowed from inside its own OnKey).
     void AddListener(KeyListener* listener);
     void RemoveListener(KeyListener* listener);
+    // Drops every listener and every key state and queued event: the
+    // preview's fresh start, before the effects that registered are deleted.
+    void ResetRun();
 
     // A synthetic event, dispatched at the next Poll before the window's. The
     // queue holds kQueueSize events; false when it is full (event dropped).

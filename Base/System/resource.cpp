@@ -57,6 +57,21 @@ void* ResourceManager::Get(int32_t id) {
 
 void ResourceManager::Release(int32_t) {}
 
+void ResourceManager::ResetRun() {
+    for (Resource* r = resources.First(); r; r = resources.Next()) {
+        if (r->data) {
+            LoaderRecord* record = loaders.First();
+            while (record && strcmp(record->type, r->type) != 0) record = loaders.Next();
+            if (record) record->loader->Unload(r->data);
+        }
+        MEM_FREE(r->name);
+        MEM_FREE(r->type);
+        MEM_FREE(r);
+    }
+    resources.Clear();
+    lastId = 0;
+}
+
 int32_t ResourceManager::ReferenceCount(int32_t id) { return Find(id)->references; }
 
 TgaImage::TgaImage(const char* name) { LoadImage(name); }

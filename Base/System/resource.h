@@ -49,6 +49,11 @@ public:
     // The number of Requests of the resource so far (fatal for an unknown id).
     int32_t ReferenceCount(int32_t id);
 
+    // Forgets every resource (loaded data goes back to its loader) and
+    // starts the ids at 1 again. For the preview's fresh start; no effect may
+    // hold an id or a pointer from before.
+    void ResetRun();
+
 private:
     struct LoaderRecord {
         const char* type;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Sound {
 public:
@@ -24,4 +25,15 @@ public:
     virtual void FadeOut() = 0;
     virtual bool FadeDone() = 0;
     virtual void Free() = 0;   // releases the module and the device
+    // Holds the music where it is (silence) or lets it go on from there.
+    virtual void Pause(bool) {}
+};
+
+// Where the music's patterns and beats begin, in seconds from its start, in
+// the order they play: the preview's seek marks (read by the platform's
+// module player, Base/Platform/backends.h).
+struct MusicMarks {
+    int32_t rowsPerBeat = 4;
+    std::vector<double> patternStarts;  // one per entry of the order list that plays
+    std::vector<double> beats;          // every rowsPerBeat rows, from each pattern's start
 };

@@ -95,6 +95,15 @@ TEST(CommandLine, ManualPageListsEveryOptionOfTheHelp) {
         options++;
     }
     EXPECT_GT(options, 0);
+// --data is repeatable and keeps its order; --watch goes with a window.
+TEST(CommandLine, DataFoldersAndWatch) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--data", "data", "--window", "--data=build/data-gen", "--watch"}, &options, &error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.dataDirs, (std::vector<std::string>{"data", "build/data-gen"}));
+    EXPECT_TRUE(options.watch);
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -140,6 +149,13 @@ TEST(CommandLine, BadListsAreRefusedWithAReason) {
         {"--export", "a.mp4", "--fps", "29.97"},
         {"--fps", "60"},  // only with --export
         {"--vsync=1"},
+        {"--data"},
+        {"--data", ""},
+        {"--data", "d", "--archive", "a.bigfile"},
+        {"--watch", "--headless"},
+        {"--watch", "--export", "show.mp4"},
+        {"--check", "--watch"},
+        {"--watch=1"},
     };
     for (const auto& args : bad) {
         ProgramOptions options;

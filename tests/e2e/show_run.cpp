@@ -79,10 +79,13 @@ void ShowRun::PackShow(const std::string& script) {
 }
 
 int ShowRun::Run(const std::string& args, const std::string& archive) {
-    fs::remove_all(folder / "rec");
     std::string archiveName = archive.empty() ? "show.bigfile" : archive;
-    int code = RunIn(folder, before + " '" + kLumora + "' --headless --record rec --archive '" +
-                                 archiveName + "' " + args);
+    return RunFrom("--archive '" + archiveName + "'", args);
+}
+
+int ShowRun::RunFrom(const std::string& source, const std::string& args) {
+    fs::remove_all(folder / "rec");
+    int code = RunIn(folder, before + " '" + kLumora + "' --headless --record rec " + source + " " + args);
     errors = ReadFile(folder / "stderr.txt");
     return code;
 }

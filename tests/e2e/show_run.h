@@ -39,6 +39,9 @@ public:
     // folder; returns the exit code. ARCHIVE is show.bigfile, or archive when
     // given. The program's stderr is kept in errors.
     int Run(const std::string& args, const std::string& archive = "");
+    // Runs lumora --headless --record rec plus source (where the data comes
+    // from: "--archive FILE" or "--data DIR ...") plus args, as Run does.
+    int RunFrom(const std::string& source, const std::string& args);
     // Runs lumora --archive show.bigfile plus args in the folder, nothing
     // else added; stdout is kept in output, stderr in errors.
     int RunPlain(const std::string& args);

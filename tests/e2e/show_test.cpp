@@ -151,6 +151,28 @@ TEST(Show, TwoRunsOfTheShowAreBitIdentical) {
     }
 }
 
+// The real show played from its loose files (data/ and the generated
+// data-gen/) gives the same bytes in every frame as from the archive packed
+// from them: windows at the start, in the credits and at the finish.
+TEST(Show, DataFoldersGiveTheArchivesFrames) {
+    const std::string data = "--data '" LUMORA_SOURCE_DIR "/data' --data '" LUMORA_BINARY_DIR "/data-gen'";
+    struct Window {
+        int32_t first;  // the first recorded frame
+        const char* args;
+    };
+    const Window windows[] = {{0, "--frames 5"}, {5600, "--start 80 --frames 5605"}, {12894, "--start 184.2"}};
+    for (const Window& window : windows) {
+        ShowRun fromArchive, fromFolders;
+        ASSERT_EQ(fromArchive.Run(window.args, kLumoraArchive), 0) << fromArchive.errors;
+        ASSERT_EQ(fromFolders.RunFrom(data, window.args), 0) << fromFolders.errors;
+        int32_t count = fromArchive.FrameCount();
+        ASSERT_GT(count, 0) << window.args;
+        ASSERT_EQ(fromFolders.FrameCount(), count) << window.args;
+        for (int32_t k = window.first; k < window.first + count; k++)
+            ASSERT_EQ(fromFolders.FrameBytes(k), fromArchive.FrameBytes(k)) << "frame " << k << " of " << window.args;
+    }
+}
+
 // The number of frames a plain run of the real show presented, from --stats;
 // -1 when the run failed.
 int64_t PlayWholeShow(const std::string& args) {

@@ -1,0 +1,511 @@
+#include "Base/Preview.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "Base/FrameSinks.h"
+#include "Base/Platform/backends.h"
+#include "Base/ShowCheck.h"
+#include "Base/ShowFiles.h"
+#include "Base/ShowRun.h"
+#include "Base/ShowStartup.h"
+#include "Base/System/File.h"
+#include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/bigfile.h"
+#include "Base/System/controller.h"
+#include "Base/System/font.h"
+#include "Base/System/fx-processor.h"
+#include "Base/System/layer.h"
+#include "Base/System/memory.h"
+#include "Base/System/random.h"
+#include "Base/System/resource.h"
+#include "Base/System/timer.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+
+double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
+
+// A fatal error while the preview loads or replays a show unwinds to it as
+// this, so a bad edit never ends the program.
+struct ShowFault {
+    std::string message;
+};
+void ThrowShowFault(const char* message) { throw ShowFault{message}; }
+
+// The faults --check would report for the show as it is on disk now, found
+// in a copy of the process, so the show that plays is not touched. A copy
+// that dies reports that instead.
+std::vector<std::string> FaultsInACopy() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    fflush(stdout);
+    fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // Only the sequencer's, the resources' and the keyboard's memory is
+        // touched here; the window and the sound device are the parent's.
+        gKeyboard.ResetRun();
+        gFxProcessor.ResetRun();
+        gResourceManager.ResetRun();
+        gAnimationList.ResetRun();
+        std::string text;
+        for (const std::string& fault : FindShowFaults()) text += fault + "\n";
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = write(pipeEnds[1], text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += (size_t)n;
+        }
+        _exit(0);  // no teardown: the services belong to the parent
+    }
+    close(pipeEnds[1]);
+    std::vector<std::string> faults;
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return faults;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, (size_t)n);
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        faults.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        faults.push_back("velmor.script: the show crashed while it was checked");
+    return faults;
+}
+
+// The debug font for the status and fault lines, read once at start-up (a
+// broken edit must not take it away). Null when the data has none.
+std::unique_ptr<BitmapFont> gLineFont;
+
+void LoadLineFont() {
+    SetFatalErrorHook(ThrowShowFault);
+    try {
+        gLineFont.reset(LoadBitmapFont("debugfont.dat", 1.0f, 1.0f, 1.0f));
+    } catch (const ShowFault&) {
+        gLineFont.reset();
+    }
+    SetFatalErrorHook(nullptr);
+}
+
+// Writes a text line over a dark band at the bottom rows of the picture.
+void DrawLine(uint32_t* pixels, int32_t rowLength, int32_t bottom, const std::string& text, uint32_t band) {
+    int32_t height = gLineFont ? gLineFont->FontHeight() + 2 : 8;
+    int32_t top = bottom - height;
+    if (top < 0) top = 0;
+    for (int32_t y = top; y < bottom; y++)
+        for (int32_t x = 0; x < kScreenWidth; x++) pixels[y * rowLength + x] = band;
+    if (!gLineFont) return;
+    gLineFont->DrawText(pixels, 2, top + 1, text.c_str(), rowLength);
+}
+
+}  // namespace
+
+int64_t FrameAtOrAfter(double seconds) {
+    if (!(seconds > 0)) return 0;
+    int64_t frame = (int64_t)(seconds * kFramesPerSecond);
+    while (frame > 0 && FrameTime(frame - 1) >= seconds) frame--;
+    while (FrameTime(frame) < seconds) frame++;
+    return frame;
+}
+
+PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher) : sound(sound), watcher(watcher) {}
+
+PreviewSession::~PreviewSession() { gKeyboard.RemoveListener(this); }
+
+// A fresh start, as if the program had just begun: no effect, no script, no
+// resource, no animation, no listener but the preview's, the one random
+// sequence from its seed, the clock at frame 0.
+void PreviewSession::ResetRun() {
+    gKeyboard.ResetRun();
+    gFxProcessor.ResetRun();
+    gResourceManager.ResetRun();
+    gAnimationList.ResetRun();
+    SeedRand(1);
+    Clock::SetVirtualFrames(0);
+    gKeyboard.AddListener(this);
+    shown = -1;
+    lastFrame = -1;
+    finishing = false;
+    authorKeys = false;
+}
+
+bool PreviewSession::LoadShow(std::string* error) {
+    ResetRun();
+    SetFatalErrorHook(ThrowShowFault);
+    bool ok = true;
+    try {
+        int32_t size;
+        unsigned char* bytes = ReadWholeFile(kModuleName, &size);
+        std::string module((const char*)bytes, (size_t)size);
+        MEM_FREE(bytes);
+        if (module != moduleBytes) {
+            if (!sound->LoadModule(module.data(), size))
+                FatalError("%s: the music player refuses the module", kModuleName);
+            moduleBytes = module;
+            ReadMarks();
+        }
+        gFxProcessor.LoadScript(kScriptName);
+    } catch (const ShowFault& f) {
+        *error = f.message;
+        ok = false;
+    }
+    SetFatalErrorHook(nullptr);
+    return ok;
+}
+
+void PreviewSession::ReadMarks() {
+    if (!ReadMusicMarks(moduleBytes.data(), (int32_t)moduleBytes.size(), &marks)) marks = MusicMarks();
+}
+
+bool PreviewSession::Start() {
+    std::string error;
+    if (!LoadShow(&error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    SetFatalErrorHook(ThrowShowFault);
+    try {
+        RunTo(0);
+    } catch (const ShowFault& f) {
+        SetFatalErrorHook(nullptr);
+        fprintf(stderr, "%s\n", f.message.c_str());
+        return false;
+    }
+    SetFatalErrorHook(nullptr);
+    SyncMusic();
+    Present();
+    return true;
+}
+
+// One frame of the headless timeline: the same steps, in the same order and
+// with the same clock readings, as a --headless run's frame.
+void PreviewSession::RunOneFrame() {
+    int64_t k = shown + 1;
+    Clock::SetVirtualFrames(k);
+    gKeyboard.Poll();
+    if (gFxProcessor.IsFinished()) finishing = true;
+    double time = FrameTime(k);
+    gAnimationList.Update((float)time);
+    gFxProcessor.AdvanceAll(time);
+    Clock::SetVirtualFrames(k + 1);
+    uint32_t* pixels = gDisplay.LockFrameBuffer();
+    gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
+    gDisplay.UnlockFrameBuffer();
+    shown = k;
+    if (finishing) lastFrame = k;
+}
+
+int64_t PreviewSession::RunTo(int64_t index) {
+    // The replay sees none of the author's keys: the window's events wait.
+    gKeyboard.Init(nullptr);
+    while (shown < index && (lastFrame < 0 || shown < lastFrame)) RunOneFrame();
+    gKeyboard.Init(gDisplay.WindowHandle());
+    return shown;
+}
+
+void PreviewSession::SyncMusic() {
+    sound->Play(FrameTime(shown));
+    sound->Pause(paused);
+    pacingReset = true;
+}
+
+void PreviewSession::SeekTo(int64_t index) {
+    if (index < 0) index = 0;
+    if (lastFrame >= 0 && index > lastFrame) index = lastFrame;
+    if (index == shown) return;
+    SetFatalErrorHook(ThrowShowFault);
+    try {
+        // Forward from where the show stands gives the same frames as a
+        // fresh start, unless the author's keys moved it.
+        if (index < shown || authorKeys) {
+            std::string error;
+            if (!LoadShow(&error)) throw ShowFault{error};
+        }
+        RunTo(index);
+    } catch (const ShowFault& f) {
+        fault = f.message;
+        fprintf(stderr, "%s\n", fault.c_str());
+    }
+    SetFatalErrorHook(nullptr);
+    if (lastFrame >= 0 && shown >= lastFrame) paused = true;
+    SyncMusic();
+    Present();
+}
+
+bool PreviewSession::Reload() {
+    reloads++;
+    std::vector<std::string> faults = FaultsInACopy();
+    if (!faults.empty()) {
+        for (const std::string& f : faults) fprintf(stderr, "%s\n", f.c_str());
+        fault = faults.front();
+        Present();
+        return false;
+    }
+    int64_t target = shown;
+    std::string error;
+    SetFatalErrorHook(ThrowShowFault);
+    try {
+        if (!LoadShow(&error)) throw ShowFault{error};
+        RunTo(target);
+        fault.clear();
+    } catch (const ShowFault& f) {
+        // Found only by playing (the check saw nothing): the show stops here.
+        fault = f.message;
+        fprintf(stderr, "%s\n", fault.c_str());
+        paused = true;
+    }
+    SetFatalErrorHook(nullptr);
+    // The edited show ends before the author's frame: it stops on its last.
+    if (lastFrame >= 0 && shown >= lastFrame) paused = true;
+    SyncMusic();
+    Present();
+    return fault.empty();
+}
+
+bool PreviewSession::OnKey(int32_t code, int32_t pressed, float) {
+    if (!pressed) return true;
+    switch (code) {
+    case kKeyP: case kKeyComma: case kKeyPeriod: case kKeyLeft: case kKeyRight: case kKeyPageUp:
+    case kKeyPageDown: case kKeyHome: case kKeyL: case kKeyTab:
+        keys.push_back(code);
+        return true;
+    case kKeyF12:
+        keys.push_back(code);
+        return true;
+    default:
+        // Any other key may move the show: a later forward seek replays.
+        authorKeys = true;
+        return true;
+    }
+}
+
+void PreviewSession::HandleKey(int32_t code, double) {
+    double now = FrameTime(shown);
+    switch (code) {
+    case kKeyP:
+        paused = !paused;
+        if (!paused && lastFrame >= 0 && shown >= lastFrame) {
+            paused = true;  // nothing after the last frame
+            break;
+        }
+        sound->Pause(paused);
+        if (!paused) SyncMusic();
+        break;
+    case kKeyComma:
+        if (paused) SeekTo(shown - 1);
+        break;
+    case kKeyPeriod:
+        if (paused) SeekTo(shown + 1);
+        break;
+    case kKeyLeft: case kKeyRight: case kKeyPageUp: case kKeyPageDown: {
+        const std::vector<double>& list =
+            (code == kKeyLeft || code == kKeyRight) ? marks.beats : marks.patternStarts;
+        int64_t target = -1;
+        if (code == kKeyRight || code == kKeyPageDown) {
+            for (double t : list)
+                if (FrameAtOrAfter(t) > shown) {
+                    target = FrameAtOrAfter(t);
+                    break;
+                }
+        } else {
+            for (double t : list)
+                if (FrameAtOrAfter(t) < shown) target = FrameAtOrAfter(t);
+            if (target < 0) target = 0;
+        }
+        if (target >= 0) SeekTo(target);
+        break;
+    }
+    case kKeyHome:
+        SeekTo(0);
+        break;
+    case kKeyL:
+        if (loopStart < 0) {
+            loopStart = shown;
+        } else if (loopEnd < 0) {
+            loopEnd = shown;
+            if (loopEnd < loopStart) std::swap(loopStart, loopEnd);
+            if (loopEnd == loopStart) loopStart = loopEnd = -1;
+        } else {
+            loopStart = loopEnd = -1;
+        }
+        break;
+    case kKeyTab:
+        showStatus = !showStatus;
+        Present();
+        break;
+    case kKeyF12: {
+        // The frame buffer holds the show's frame alone: the lines are
+        // drawn over it only while it is presented.
+        uint32_t* pixels = gDisplay.LockFrameBuffer();
+        SaveScreenshot(pixels, gDisplay.FrameBufferRowLength(), shown);
+        gDisplay.UnlockFrameBuffer();
+        break;
+    }
+    }
+    (void)now;
+}
+
+std::string PreviewSession::StatusText() const {
+    double time = FrameTime(shown < 0 ? 0 : shown);
+    // The music's order and row: the last pattern start at or before the time.
+    int32_t order = 0;
+    for (size_t i = 0; i < marks.patternStarts.size(); i++)
+        if (marks.patternStarts[i] <= time + 1e-9) order = (int32_t)i;
+    int32_t row = 0;
+    if (!marks.patternStarts.empty()) {
+        double start = marks.patternStarts[(size_t)order];
+        for (double beat : marks.beats)
+            if (beat > start && beat <= time + 1e-9) row += marks.rowsPerBeat;
+    }
+    char head[160];
+    snprintf(head, sizeof head, "%d:%05.2f f%lld %02d:%02d %4.1fms%s", (int)(time / 60), time - 60 * (int)(time / 60),
+             (long long)shown, order, row, frameInterval * 1000, paused ? " paused" : "");
+    std::string text = head;
+    for (int32_t i = 0; i < gFxProcessor.InstanceCount(); i++) {
+        text += i ? "," : " ";
+        text += gFxProcessor.InstanceAt(i)->name;
+    }
+    return text;
+}
+
+// Shows the frame buffer; the status and fault lines go over it for the
+// window only and the rows under them are put back, since effects may read
+// the last frame back.
+void PreviewSession::Present() {
+    uint32_t* pixels = gDisplay.LockFrameBuffer();
+    int32_t rowLength = gDisplay.FrameBufferRowLength();
+    bool overlay = showStatus || !fault.empty();
+    std::vector<uint32_t> saved;
+    constexpr int32_t kBandRows = 40;
+    int32_t first = kScreenHeight - kBandRows;
+    if (overlay) {
+        saved.resize((size_t)kBandRows * kScreenWidth);
+        for (int32_t y = 0; y < kBandRows; y++)
+            memcpy(&saved[(size_t)y * kScreenWidth], pixels + (first + y) * rowLength, kScreenWidth * 4);
+        int32_t bottom = kScreenHeight;
+        if (!fault.empty()) {
+            DrawLine(pixels, rowLength, bottom, fault, 0x600000);
+            bottom -= gLineFont ? gLineFont->FontHeight() + 2 : 8;
+        }
+        if (showStatus) DrawLine(pixels, rowLength, bottom, StatusText(), 0x202020);
+    }
+    gDisplay.UnlockFrameBuffer();
+    gDisplay.Present();
+    if (overlay) {
+        pixels = gDisplay.LockFrameBuffer();
+        for (int32_t y = 0; y < kBandRows; y++)
+            memcpy(pixels + (first + y) * rowLength, &saved[(size_t)y * kScreenWidth], kScreenWidth * 4);
+        gDisplay.UnlockFrameBuffer();
+    }
+}
+
+bool PreviewSession::Step(double now) {
+    // Keys: the show's listeners get theirs, the preview collects its own.
+    keys.clear();
+    if (gKeyboard.Poll() == -1) return false;
+    for (int32_t code : std::vector<int32_t>(keys)) HandleKey(code, now);
+
+    if (watcher && watcher->TakeChanges()) settler.Changed(now);
+    if (settler.Due(now)) Reload();
+
+    if (paused) return true;
+    if (pacingReset) {
+        playSince = now;
+        playFrom = shown;
+        pacingReset = false;
+    }
+    double due = playSince + (double)(shown + 1 - playFrom) * kFrameSeconds;
+    if (now < due) return true;
+    if (loopEnd >= 0 && shown >= loopEnd) {
+        SeekTo(loopStart);
+        return true;
+    }
+    if (lastFrame >= 0 && shown >= lastFrame) {
+        paused = true;
+        sound->Pause(true);
+        return true;
+    }
+    SetFatalErrorHook(ThrowShowFault);
+    try {
+        RunOneFrame();
+    } catch (const ShowFault& f) {
+        fault = f.message;
+        fprintf(stderr, "%s\n", fault.c_str());
+        paused = true;
+        sound->Pause(true);
+    }
+    SetFatalErrorHook(nullptr);
+    frameInterval = now - lastShownAt;
+    lastShownAt = now;
+    Present();
+    return true;
+}
+
+int RunPreview(const ProgramOptions& options) {
+    Clock::UseVirtual();
+    std::string archiveName = ShowArchiveName(options.archive, options.dataDirs);
+    DisplayOptions displayOptions;
+    displayOptions.scale = options.scale;
+    displayOptions.scaleMode = options.scaleMode;
+    displayOptions.vsync = options.vsync;
+    displayOptions.bpp = options.bpp;
+    displayOptions.bgr = options.bgr;
+    ShowStartup startup(archiveName, options.dataDirs, options.windowed, displayOptions, CreateSdlDisplay());
+
+    std::vector<std::string> watched = options.dataDirs;
+    if (watched.empty()) watched.push_back(archiveName);
+    std::unique_ptr<FileWatcher> watcher(CreateInotifyWatcher());
+    std::string error;
+    if (!watcher->Watch(watched, &error)) FatalError("%s", error.c_str());
+
+    Sound* sound = options.mute ? CreateNullSound() : CreateSdlSound();
+    if (!sound->Init()) FatalError("Can't initialize device");
+    LoadLineFont();
+
+    int code = 0;
+    {
+        PreviewSession session(sound, watcher.get());
+        if (session.Start()) {
+            sound->Start();
+            auto begin = std::chrono::steady_clock::now();
+            for (;;) {
+                double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+                if (!session.Step(now)) break;
+                // Idle until the next frame is due, or a short nap while
+                // paused: the window and the watcher are still read.
+                std::this_thread::sleep_for(std::chrono::milliseconds(session.Paused() ? 10 : 1));
+            }
+        } else {
+            code = 1;
+        }
+    }
+    gLineFont.reset();
+    gKeyboard.ResetRun();
+    gFxProcessor.DeleteAllInstances();
+    FadeOutMusic(*sound);
+    sound->Free();
+    delete sound;
+    return code;
+}

@@ -1,0 +1,104 @@
+// --watch: the author's preview. The show plays on the headless timeline
+// (frame k reads script time k / 70, as in a --headless run), paced to the
+// wall clock in a window; a save under the data folders replays the edited
+// show from a fresh start up to the frame on screen; transport keys pause,
+// step, seek and loop. A reload that fails keeps the old show and shows the
+// fault over the bottom of the window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Base/CommandLine.h"
+#include "Base/System/file-watch.h"
+#include "Base/System/input.h"
+#include "Base/System/sound.h"
+
+// Scan codes of the transport keys (none of them is a key the show uses).
+constexpr int32_t kKeyTab = 0x0F;
+constexpr int32_t kKeyP = 0x19;
+constexpr int32_t kKeyL = 0x26;
+constexpr int32_t kKeyComma = 0x33;
+constexpr int32_t kKeyPeriod = 0x34;
+constexpr int32_t kKeyHome = 0xC7;
+constexpr int32_t kKeyPageUp = 0xC9;
+constexpr int32_t kKeyLeft = 0xCB;
+constexpr int32_t kKeyRight = 0xCD;
+constexpr int32_t kKeyPageDown = 0xD1;
+
+// The first frame whose script time (frame / 70) is at or after seconds.
+int64_t FrameAtOrAfter(double seconds);
+
+class PreviewSession : public KeyListener {
+public:
+    // The display, the renderer, the keyboard and the show's data must be set
+    // up; sound has its module loaded (or is a null sound). Neither is owned.
+    PreviewSession(Sound* sound, FileWatcher* watcher);
+    ~PreviewSession() override;
+
+    // Loads the show and shows its first frame. false with the fault on
+    // stderr when the show cannot be loaded at all.
+    bool Start();
+
+    // One pass of the loop at wall-clock time now (seconds, rising): keys,
+    // the watcher, and the next frame when it is due. false once the run is
+    // to end (escape let go, the window closed).
+    bool Step(double now);
+
+    // Seeks: every one lands on an exact frame, keeps the pause, and puts
+    // the music at that frame's time.
+    void SeekTo(int64_t index);
+    // Replays the show from its files at the frame on screen. false when the
+    // show has a fault (then the old one plays on, the fault is shown).
+    bool Reload();
+
+    int64_t Index() const { return shown; }
+    bool Paused() const { return paused; }
+    const std::string& Fault() const { return fault; }
+    int32_t Reloads() const { return reloads; }
+    // The status line's text (shown in the window when Tab is on).
+    std::string StatusText() const;
+
+    bool OnKey(int32_t code, int32_t pressed, float value) override;
+
+private:
+    void ResetRun();
+    bool LoadShow(std::string* error);
+    // Runs frames from the next one up to index (drawn, not shown); stops on
+    // the show's last frame. Returns the index reached.
+    int64_t RunTo(int64_t index);
+    void RunOneFrame();
+    void Present();
+    void SyncMusic();
+    void HandleKey(int32_t code, double now);
+    void ReadMarks();
+
+    Sound* sound;
+    FileWatcher* watcher;
+    SaveSettler settler;
+    std::vector<int32_t> keys;  // transport presses since the last Step
+
+    int64_t shown = -1;     // the frame on screen
+    int64_t lastFrame = -1; // the show's last frame once known
+    bool finishing = false; // the finish command has run: the next frame is the last
+    bool paused = false;
+    bool showStatus = false;
+    bool authorKeys = false;  // the author's keys reached the show since its fresh start
+    int64_t loopStart = -1, loopEnd = -1;
+    std::string fault;
+    int32_t reloads = 0;
+    std::string moduleBytes;  // the music as last loaded
+    MusicMarks marks;
+
+    // Pacing: frame playFrom is due at wall time playSince.
+    double playSince = 0;
+    int64_t playFrom = 0;
+    double lastPresent = 0;
+    double frameInterval = 0;  // wall seconds between the last two shown frames
+    double lastShownAt = 0;
+    bool pacingReset = true;
+};
+
+// The whole --watch run in a window; returns the exit code.
+int RunPreview(const ProgramOptions& options);

@@ -1,0 +1,49 @@
+// Telling the preview that the show's files changed on disk. The platform
+// side (inotify) only reports that something happened under the watched
+// paths; when to reload is decided here, by SaveSettler, so that the many
+// small events of one save give one reload.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FileWatcher {
+public:
+    virtual ~FileWatcher() {}
+    // Watches each path: a folder with everything below it (folders made
+    // later included), or a single file (then its folder is watched, so a
+    // file renamed over it or deleted and made again is seen too). false
+    // with *error set when a path cannot be watched.
+    virtual bool Watch(const std::vector<std::string>& paths, std::string* error) = 0;
+    // Never waits: true when anything changed under the paths since the last
+    // call.
+    virtual bool TakeChanges() = 0;
+};
+
+// The inotify watcher (platform); the caller deletes it.
+FileWatcher* CreateInotifyWatcher();
+
+// An editor's save is a burst of events (truncate, write, close; or write a
+// new file, rename it over, fix its attributes). A reload is due once the
+// files have been quiet for kQuietSeconds after the last change seen.
+class SaveSettler {
+public:
+    static constexpr double kQuietSeconds = 0.1;
+
+    // now: any steadily rising clock in seconds.
+    void Changed(double now) {
+        pending = true;
+        lastChange = now;
+    }
+    // True once per burst, when it has settled.
+    bool Due(double now) {
+        if (!pending || now - lastChange < kQuietSeconds) return false;
+        pending = false;
+        return true;
+    }
+    bool Pending() const { return pending; }
+
+private:
+    bool pending = false;
+    double lastChange = 0;
+};
