@@ -20,6 +20,7 @@
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
 #include "Base/System/controller.h"
+#include "Base/System/display-backend.h"
 #include "Base/System/font.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/layer.h"
@@ -44,7 +45,7 @@ void ThrowShowFault(const char* message) { throw ShowFault{message}; }
 // The faults --check would report for the show as it is on disk now, found
 // in a copy of the process, so the show that plays is not touched. A copy
 // that dies reports that instead.
-std::vector<std::string> FaultsInACopy() {
+std::vector<std::string> FaultsInACopy(Bigfile* archive, const char* archiveName) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     fflush(stdout);
@@ -59,7 +60,19 @@ std::vector<std::string> FaultsInACopy() {
         gResourceManager.ResetRun();
         gAnimationList.ResetRun();
         std::string text;
-        for (const std::string& fault : FindShowFaults()) text += fault + "\n";
+        if (archive) {
+            // A rebuilt archive has a new directory.
+            SetFatalErrorHook(ThrowShowFault);
+            try {
+                archive->Close();
+                archive->Open(archiveName);
+            } catch (const ShowFault& f) {
+                text = f.message + "\n";
+            }
+            SetFatalErrorHook(nullptr);
+        }
+        if (text.empty())
+            for (const std::string& fault : FindShowFaults()) text += fault + "\n";
         size_t done = 0;
         while (done < text.size()) {
             ssize_t n = write(pipeEnds[1], text.data() + done, text.size() - done);
@@ -130,7 +143,8 @@ int64_t FrameAtOrAfter(double seconds) {
     return frame;
 }
 
-PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher) : sound(sound), watcher(watcher) {}
+PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* archive, const char* archiveName)
+    : sound(sound), watcher(watcher), archive(archive), archiveName(archiveName) {}
 
 PreviewSession::~PreviewSession() { gKeyboard.RemoveListener(this); }
 
@@ -156,6 +170,10 @@ bool PreviewSession::LoadShow(std::string* error) {
     SetFatalErrorHook(ThrowShowFault);
     bool ok = true;
     try {
+        if (archive && reloads > 0) {
+            archive->Close();
+            archive->Open(archiveName);
+        }
         int32_t size;
         unsigned char* bytes = ReadWholeFile(kModuleName, &size);
         std::string module((const char*)bytes, (size_t)size);
@@ -256,7 +274,7 @@ void PreviewSession::SeekTo(int64_t index) {
 
 bool PreviewSession::Reload() {
     reloads++;
-    std::vector<std::string> faults = FaultsInACopy();
+    std::vector<std::string> faults = FaultsInACopy(archive, archiveName);
     if (!faults.empty()) {
         for (const std::string& f : faults) fprintf(stderr, "%s\n", f.c_str());
         fault = faults.front();
@@ -301,8 +319,7 @@ bool PreviewSession::OnKey(int32_t code, int32_t pressed, float) {
     }
 }
 
-void PreviewSession::HandleKey(int32_t code, double) {
-    double now = FrameTime(shown);
+void PreviewSession::HandleKey(int32_t code) {
     switch (code) {
     case kKeyP:
         paused = !paused;
@@ -364,7 +381,6 @@ void PreviewSession::HandleKey(int32_t code, double) {
         break;
     }
     }
-    (void)now;
 }
 
 std::string PreviewSession::StatusText() const {
@@ -413,6 +429,7 @@ void PreviewSession::Present() {
     }
     gDisplay.UnlockFrameBuffer();
     gDisplay.Present();
+    lastPresent = presentClock;
     if (overlay) {
         pixels = gDisplay.LockFrameBuffer();
         for (int32_t y = 0; y < kBandRows; y++)
@@ -422,15 +439,22 @@ void PreviewSession::Present() {
 }
 
 bool PreviewSession::Step(double now) {
+    presentClock = now;
     // Keys: the show's listeners get theirs, the preview collects its own.
     keys.clear();
     if (gKeyboard.Poll() == -1) return false;
-    for (int32_t code : std::vector<int32_t>(keys)) HandleKey(code, now);
+    for (int32_t code : std::vector<int32_t>(keys)) HandleKey(code);
 
     if (watcher && watcher->TakeChanges()) settler.Changed(now);
     if (settler.Due(now)) Reload();
 
-    if (paused) return true;
+    if (paused) {
+        // Keys still come in, and the window gets its picture back now and
+        // then (after being covered), at little cost.
+        if (gDisplay.Backend()) gDisplay.Backend()->PumpEvents();
+        if (now - lastPresent > 0.25) Present();
+        return true;
+    }
     if (pacingReset) {
         playSince = now;
         playFrom = shown;
@@ -486,7 +510,7 @@ int RunPreview(const ProgramOptions& options) {
 
     int code = 0;
     {
-        PreviewSession session(sound, watcher.get());
+        PreviewSession session(sound, watcher.get(), startup.Archive(), startup.ArchiveName().c_str());
         if (session.Start()) {
             sound->Start();
             auto begin = std::chrono::steady_clock::now();

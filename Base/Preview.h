@@ -15,6 +15,8 @@
 #include "Base/System/input.h"
 #include "Base/System/sound.h"
 
+class Bigfile;
+
 // Scan codes of the transport keys (none of them is a key the show uses).
 constexpr int32_t kKeyTab = 0x0F;
 constexpr int32_t kKeyP = 0x19;
@@ -34,7 +36,9 @@ class PreviewSession : public KeyListener {
 public:
     // The display, the renderer, the keyboard and the show's data must be set
     // up; sound has its module loaded (or is a null sound). Neither is owned.
-    PreviewSession(Sound* sound, FileWatcher* watcher);
+    // archive: when the show plays from one (not from --data folders), it is
+    // read again at every reload; archiveName stays alive with the session.
+    PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* archive = nullptr, const char* archiveName = nullptr);
     ~PreviewSession() override;
 
     // Loads the show and shows its first frame. false with the fault on
@@ -54,6 +58,10 @@ public:
     bool Reload();
 
     int64_t Index() const { return shown; }
+    // The frame at which the music's last pattern starts (0 without music).
+    int64_t LastPatternFrame() const {
+        return marks.patternStarts.empty() ? 0 : FrameAtOrAfter(marks.patternStarts.back());
+    }
     bool Paused() const { return paused; }
     const std::string& Fault() const { return fault; }
     int32_t Reloads() const { return reloads; }
@@ -71,11 +79,13 @@ private:
     void RunOneFrame();
     void Present();
     void SyncMusic();
-    void HandleKey(int32_t code, double now);
+    void HandleKey(int32_t code);
     void ReadMarks();
 
     Sound* sound;
     FileWatcher* watcher;
+    Bigfile* archive;
+    const char* archiveName;
     SaveSettler settler;
     std::vector<int32_t> keys;  // transport presses since the last Step
 
@@ -94,7 +104,8 @@ private:
     // Pacing: frame playFrom is due at wall time playSince.
     double playSince = 0;
     int64_t playFrom = 0;
-    double lastPresent = 0;
+    double lastPresent = 0;   // wall time of the last Present
+    double presentClock = 0;  // wall time of the current Step
     double frameInterval = 0;  // wall seconds between the last two shown frames
     double lastShownAt = 0;
     bool pacingReset = true;

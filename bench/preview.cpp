@@ -1,0 +1,66 @@
+// The preview's reaction times on the real show, played from data/ and
+// build/data-gen with a null sound on the headless display: a reload (the
+// check in a copy of the process, the fresh start and the replay) at 10 s,
+// 90 s and the last frame, and a Page Down seek from the start to the last
+// pattern. What the author waits for after a save is a reload plus the
+// quiet wait of SaveSettler::kQuietSeconds (0.1 s).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Base/Platform/backends.h"
+#include "Base/Preview.h"
+#include "Base/System/File.h"
+#include "Base/System/FlatEngine/flatrenderer.h"
+#include "Base/System/effect.h"
+#include "Base/System/layer.h"
+#include "Base/System/timer.h"
+
+namespace {
+
+PreviewSession& Session() {
+    static std::unique_ptr<Sound> sound;
+    static std::unique_ptr<PreviewSession> session;
+    if (!session) {
+        AddDataFolder(LUMORA_SOURCE_DIR "/data");
+        AddDataFolder(LUMORA_BINARY_DIR "/data-gen");
+        Clock::UseVirtual();
+        gDisplay.SetResolution(kScreenWidth, kScreenHeight);
+        DisplayOptions options;
+        options.headless = true;
+        gDisplay.SetOptions(options);
+        gDisplay.SetBackend(CreateHeadlessDisplay());
+        new FlatRenderer();
+        gDisplay.Init();
+        gKeyboard.Init(gDisplay.WindowHandle());
+        sound.reset(CreateNullSound());
+        session = std::make_unique<PreviewSession>(sound.get(), nullptr);
+        if (!session->Start()) abort();
+    }
+    return *session;
+}
+
+void BM_ReloadAt(benchmark::State& state) {
+    PreviewSession& session = Session();
+    session.SeekTo(state.range(0));
+    for (auto _ : state) {
+        if (!session.Reload()) state.SkipWithError("the show has a fault");
+    }
+    state.counters["frame"] = (double)session.Index();
+}
+// 10 s, 90 s, and past the end: the last frame.
+BENCHMARK(BM_ReloadAt)->Arg(700)->Arg(6300)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PageDownToTheLastPattern(benchmark::State& state) {
+    PreviewSession& session = Session();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.SeekTo(0);
+        state.ResumeTiming();
+        session.SeekTo(session.LastPatternFrame());
+    }
+    state.counters["frame"] = (double)session.Index();
+}
+BENCHMARK(BM_PageDownToTheLastPattern)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
