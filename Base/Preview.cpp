@@ -16,6 +16,7 @@
 #include "Base/ShowFiles.h"
 #include "Base/ShowRun.h"
 #include "Base/ShowStartup.h"
+#include "Base/StopSignal.h"
 #include "Base/System/File.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/bigfile.h"
@@ -514,7 +515,8 @@ int RunPreview(const ProgramOptions& options) {
         if (session.Start()) {
             sound->Start();
             auto begin = std::chrono::steady_clock::now();
-            for (;;) {
+            // SIGINT, SIGTERM or SIGHUP end the preview as escape does.
+            while (!*StopSignalFlag()) {
                 double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
                 if (!session.Step(now)) break;
                 // Idle until the next frame is due, or a short nap while
@@ -531,5 +533,5 @@ int RunPreview(const ProgramOptions& options) {
     FadeOutMusic(*sound);
     sound->Free();
     delete sound;
-    return code;
+    return code ? code : StopExitCode();
 }

@@ -40,4 +40,5 @@ ShowStartup::ShowStartup(const std::string& archiveName, const std::vector<std::
 ShowStartup::~ShowStartup() {
     delete renderer;
     archive.Close();
+    if (fromFolders) ClearDataFolders();
 }

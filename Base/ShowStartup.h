@@ -26,7 +26,7 @@ public:
     ShowStartup(const std::string& archiveName, const std::vector<std::string>& dataDirs, bool windowed,
                 const DisplayOptions& options, DisplayBackend* backend);
     // The renderer device only (the display keeps the frame-buffer texture),
-    // then the archive is closed.
+    // then the archive is closed or the data folders are forgotten.
     ~ShowStartup();
     ShowStartup(const ShowStartup&) = delete;
     ShowStartup& operator=(const ShowStartup&) = delete;

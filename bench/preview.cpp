@@ -10,10 +10,7 @@
 
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
-#include "Base/System/File.h"
-#include "Base/System/FlatEngine/flatrenderer.h"
-#include "Base/System/effect.h"
-#include "Base/System/layer.h"
+#include "Base/ShowStartup.h"
 #include "Base/System/timer.h"
 
 namespace {
@@ -22,17 +19,12 @@ PreviewSession& Session() {
     static std::unique_ptr<Sound> sound;
     static std::unique_ptr<PreviewSession> session;
     if (!session) {
-        AddDataFolder(LUMORA_SOURCE_DIR "/data");
-        AddDataFolder(LUMORA_BINARY_DIR "/data-gen");
         Clock::UseVirtual();
-        gDisplay.SetResolution(kScreenWidth, kScreenHeight);
         DisplayOptions options;
         options.headless = true;
-        gDisplay.SetOptions(options);
-        gDisplay.SetBackend(CreateHeadlessDisplay());
-        new FlatRenderer();
-        gDisplay.Init();
-        gKeyboard.Init(gDisplay.WindowHandle());
+        // The program's own start-up, on the headless display (lives to the process end).
+        new ShowStartup("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
+                        CreateHeadlessDisplay());
         sound.reset(CreateNullSound());
         session = std::make_unique<PreviewSession>(sound.get(), nullptr);
         if (!session->Start()) abort();

@@ -1,5 +1,6 @@
 // What the platform layer offers the program entry: the back ends behind the
-// engine's interfaces (Base/System/display-backend.h, Base/System/sound.h)
+// engine's interfaces (Base/System/display-backend.h, Base/System/sound.h,
+// Base/System/file-watch.h)
 // and the module facts that need the module player. Everything here is made
 // by Base/Platform/; the engine itself never calls it.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 class DisplayBackend;
+class FileWatcher;
 class Sound;
 struct MusicMarks;
 
@@ -18,6 +20,9 @@ DisplayBackend* CreateHeadlessDisplay();
 // The sound back ends; the caller owns the result and deletes it after Free.
 Sound* CreateSdlSound();
 Sound* CreateNullSound();
+
+// The file watcher on inotify; the caller deletes it.
+FileWatcher* CreateInotifyWatcher();
 
 // How long the module plays from its start to the end of its order list, in
 // seconds; negative when the player refuses it. Opens no device.

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "Base/Platform/backends.h"
 #include "Base/System/file-watch.h"
 
 namespace fs = std::filesystem;

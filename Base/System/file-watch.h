@@ -20,9 +20,6 @@ public:
     virtual bool TakeChanges() = 0;
 };
 
-// The inotify watcher (platform); the caller deletes it.
-FileWatcher* CreateInotifyWatcher();
-
 // An editor's save is a burst of events (truncate, write, close; or write a
 // new file, rename it over, fix its attributes). A reload is due once the
 // files have been quiet for kQuietSeconds after the last change seen.

@@ -95,6 +95,8 @@ TEST(CommandLine, ManualPageListsEveryOptionOfTheHelp) {
         options++;
     }
     EXPECT_GT(options, 0);
+}
+
 // --data is repeatable and keeps its order; --watch goes with a window.
 TEST(CommandLine, DataFoldersAndWatch) {
     ProgramOptions options;

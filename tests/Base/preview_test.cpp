@@ -12,9 +12,8 @@
 
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
-#include "Base/System/File.h"
+#include "Base/ShowStartup.h"
 #include "Base/System/effect.h"
-#include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/layer.h"
 #include "Base/System/timer.h"
 
@@ -53,16 +52,11 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(kModule)) << "build the show_data target";
         fs::copy_file(kModule, folder / "intro" / "velmor.mod");
         Save(Script());
-        AddDataFolder(folder.c_str());
         Clock::UseVirtual();
-        gDisplay.SetResolution(kScreenWidth, kScreenHeight);
         DisplayOptions options;
         options.headless = true;
-        gDisplay.SetOptions(options);
-        gDisplay.SetBackend(CreateHeadlessDisplay());
-        renderer = new FlatRenderer();
-        gDisplay.Init();
-        gKeyboard.Init(gDisplay.WindowHandle());
+        startup = std::make_unique<ShowStartup>("", std::vector<std::string>{folder.string()}, true, options,
+                                                CreateHeadlessDisplay());
         sound.reset(CreateNullSound());
         session = std::make_unique<PreviewSession>(sound.get(), &watcher);
         ASSERT_TRUE(session->Start());
@@ -70,7 +64,7 @@ protected:
     }
     void TearDown() override {
         session.reset();
-        ClearDataFolders();
+        startup.reset();
         fs::remove_all(folder);
     }
 
@@ -96,7 +90,7 @@ protected:
     }
 
     fs::path folder;
-    FlatRenderer* renderer = nullptr;
+    std::unique_ptr<ShowStartup> startup;
     std::unique_ptr<Sound> sound;
     FakeWatcher watcher;
     std::unique_ptr<PreviewSession> session;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "Base/Platform/backends.h"
 #include "Base/System/file-watch.h"
 
 namespace fs = std::filesystem;
