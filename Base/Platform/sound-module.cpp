@@ -4,6 +4,8 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <cmath>
+
 openmpt_module* CreateModule(const void* bytes, int32_t size) {
     if (!bytes || size <= 0) return nullptr;
     // Silent: a refused module is reported by the caller's own rule.
@@ -23,11 +25,28 @@ double ModuleDurationSeconds(const void* bytes, int32_t size) {
     return seconds;
 }
 
+namespace {
+
+// libopenmpt tells a module's beat only through its tempo estimate: beats a
+// minute from the speed, the tempo and the module's own rows per beat (an IT
+// or MPTM file's row highlight; 4 for a MOD). One row's length gives the rows
+// back. A module whose estimate makes no sense counts 4.
+int32_t RowsPerBeat(openmpt_module* module, int32_t order) {
+    double row0 = openmpt_module_set_position_order_row(module, order, 0);
+    double row1 = openmpt_module_set_position_order_row(module, order, 1);
+    double bpm = openmpt_module_get_current_estimated_bpm(module);
+    double rowSeconds = row1 - row0;
+    if (!(rowSeconds > 0) || !(bpm > 0)) return 4;
+    double rows = 60.0 / (bpm * rowSeconds);
+    if (!(rows >= 1 && rows <= 64)) return 4;
+    return (int32_t)std::lround(rows);
+}
+
+}  // namespace
+
 bool ReadMusicMarks(const void* bytes, int32_t size, MusicMarks* marks) {
     openmpt_module* module = CreateModule(bytes, size);
     if (!module) return false;
-    // libopenmpt tells no module's beat length through its interface; 4 rows
-    // is what a MOD's tempo counts in.
     marks->rowsPerBeat = 4;
     marks->patternStarts.clear();
     marks->beats.clear();
@@ -40,6 +59,8 @@ bool ReadMusicMarks(const void* bytes, int32_t size, MusicMarks* marks) {
         double start = openmpt_module_set_position_order_row(module, order, 0);
         // An order the song never reaches (after a jump) seeks nowhere new.
         if (start <= last) continue;
+        // The beat of the song's first pattern counts for all of it.
+        if (last < 0) marks->rowsPerBeat = RowsPerBeat(module, order);
         last = start;
         marks->patternStarts.push_back(start);
         int32_t rows = openmpt_module_get_pattern_num_rows(module, pattern);

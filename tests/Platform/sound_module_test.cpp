@@ -1,4 +1,5 @@
-// The fade-out ramp, on constant samples and on the rendered show music.
+// The fade-out ramp, on constant samples and on the rendered show music; the
+// preview's seek marks (pattern starts and beats) read from a module.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/Platform/backends.h"
 #include "Base/Platform/sound-module.h"
+#include "Base/System/sound.h"
 
 namespace {
 
@@ -59,6 +62,59 @@ TEST(FadeRamp, TheMusicFadesWithinAThirdOfASecond) {
     std::vector<int16_t> after(2 * 1000, 1);
     player.Render(after.data(), 1000);
     for (int16_t s : after) ASSERT_EQ(s, 0);
+}
+
+// An Impulse Tracker module of two empty 32-row patterns (orders 0, 1) at
+// speed 6, tempo 125 (a row is 0.12 s), with its row highlight stored: a beat
+// of rowsPerBeat rows.
+std::string ItModule(uint8_t rowsPerBeat) {
+    std::string file(0xC0, '\0');
+    file.replace(0, 4, "IMPM");
+    file[0x1E] = (char)rowsPerBeat;  // highlight: rows per beat, rows per measure
+    file[0x1F] = (char)(rowsPerBeat * 4);
+    file[0x20] = 3;  // orders: 0, 1 and the end marker
+    file[0x26] = 2;  // patterns
+    file[0x28] = 0x14, file[0x29] = 0x02;  // made with IT 2.14
+    file[0x2A] = 0x14, file[0x2B] = 0x02;  // and read as IT 2.14
+    file[0x2C] = 0x09;                     // stereo, linear slides
+    file[0x2E] = 0x04;                     // the highlight is stored
+    file[0x30] = (char)128, file[0x31] = 48, file[0x32] = 6, file[0x33] = 125, file[0x34] = (char)128;
+    for (int i = 0; i < 64; i++) file[0x40 + i] = 32, file[0x80 + i] = 64;
+    file += std::string("\x00\x01\xFF", 3);
+    size_t firstPattern = file.size() + 8;
+    auto word32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) file += (char)(v >> (8 * i)); };
+    word32((uint32_t)firstPattern);
+    word32((uint32_t)(firstPattern + 8 + 32));
+    for (int p = 0; p < 2; p++) {
+        file += std::string("\x20\x00\x20\x00\x00\x00\x00\x00", 8);  // 32 bytes of data, 32 rows
+        file += std::string(32, '\0');                                 // every row empty
+    }
+    return file;
+}
+
+// Beats every rowsPerBeat rows from each pattern's start: the module's own
+// highlight for an IT file, 4 rows for the show's MOD.
+TEST(MusicMarks, BeatsFollowTheModulesRowsPerBeat) {
+    for (uint8_t rows : {3, 4, 8}) {
+        SCOPED_TRACE(rows);
+        std::string module = ItModule(rows);
+        MusicMarks marks;
+        ASSERT_TRUE(ReadMusicMarks(module.data(), (int32_t)module.size(), &marks));
+        EXPECT_EQ(marks.rowsPerBeat, rows);
+        ASSERT_EQ(marks.patternStarts.size(), 2u);
+        EXPECT_NEAR(marks.patternStarts[1], 32 * 0.12, 1e-6);
+        ASSERT_EQ(marks.beats.size(), 2 * ((32 + rows - 1) / rows));
+        EXPECT_NEAR(marks.beats[1], rows * 0.12, 1e-6);
+    }
+
+    std::ifstream in(LUMORA_BINARY_DIR "/data-gen/intro/velmor.mod", std::ios::binary);
+    std::string show((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(show.empty()) << "build the show_data target";
+    MusicMarks marks;
+    ASSERT_TRUE(ReadMusicMarks(show.data(), (int32_t)show.size(), &marks));
+    EXPECT_EQ(marks.rowsPerBeat, 4);
+    ASSERT_GE(marks.beats.size(), 2u);
+    EXPECT_LT(marks.beats[1], marks.patternStarts.size() > 1 ? marks.patternStarts[1] : 1e9);
 }
 
 }  // namespace
