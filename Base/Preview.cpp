@@ -30,11 +30,26 @@
 #include "Base/System/resource.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
+#include "effects/run-state.h"
 
 namespace {
 
 
 double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
+
+// The run-wide state back to where a new process starts: no key listener,
+// no effect, no script, no resource, no animation, the effects' shared state
+// at its start values, the one random sequence from its seed, the clock at
+// frame 0. The effects are ended before their shared state is reset.
+void FreshStart() {
+    gKeyboard.ResetRun();
+    gFxProcessor.ResetRun();
+    gResourceManager.ResetRun();
+    gAnimationList.ResetRun();
+    ResetEffectRunState();
+    SeedRand(1);
+    Clock::SetVirtualFrames(0);
+}
 
 // A fatal error while the preview loads or replays a show unwinds to it as
 // this, so a bad edit never ends the program.
@@ -56,10 +71,7 @@ std::vector<std::string> FaultsInACopy(Bigfile* archive, const char* archiveName
         close(pipeEnds[0]);
         // Only the sequencer's, the resources' and the keyboard's memory is
         // touched here; the window and the sound device are the parent's.
-        gKeyboard.ResetRun();
-        gFxProcessor.ResetRun();
-        gResourceManager.ResetRun();
-        gAnimationList.ResetRun();
+        FreshStart();
         std::string text;
         if (archive) {
             // A rebuilt archive has a new directory.
@@ -149,16 +161,10 @@ PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* arch
 
 PreviewSession::~PreviewSession() { gKeyboard.RemoveListener(this); }
 
-// A fresh start, as if the program had just begun: no effect, no script, no
-// resource, no animation, no listener but the preview's, the one random
-// sequence from its seed, the clock at frame 0.
+// A fresh start, as if the program had just begun, with the preview's own
+// key listener.
 void PreviewSession::ResetRun() {
-    gKeyboard.ResetRun();
-    gFxProcessor.ResetRun();
-    gResourceManager.ResetRun();
-    gAnimationList.ResetRun();
-    SeedRand(1);
-    Clock::SetVirtualFrames(0);
+    FreshStart();
     gKeyboard.AddListener(this);
     shown = -1;
     lastFrame = -1;
