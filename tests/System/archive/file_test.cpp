@@ -1,6 +1,9 @@
 // The file layer: archive before disk, and the memory-backed reads, seeks and
 // writes behaving like the disk ones.
 #include "Base/System/File.h"
+
+#include <string>
+
 #include "Base/System/bigfile.h"
 #include "tests/System/archive/archive-fixture.h"
 
@@ -26,6 +29,16 @@ protected:
     Bigfile archive;
     File file;
 };
+
+// The text the file layer gives for name (up to 63 bytes).
+std::string TextOf(const char* name) {
+    File file;
+    file.Open(name);
+    char buffer[64] = {};
+    file.Read(buffer, 1, sizeof buffer - 1);
+    file.Close();
+    return buffer;
+}
 
 }  // namespace
 
@@ -85,14 +98,8 @@ TEST_F(ArchiveTest, ArchiveComesBeforeDiskAndEmptyMembersFallBack) {
     Bigfile archive;
     archive.Open("d.bigfile");
     for (auto [name, expected] : {std::pair{"Both.TXT", "archive"}, {"empty.txt", "disk, not empty"},
-                                  {"Mixed.txt", "capitals on disk"}}) {
-        File file;
-        file.Open(name);
-        char buffer[32] = {};
-        file.Read(buffer, 1, sizeof buffer - 1);
-        EXPECT_STREQ(buffer, expected) << name;
-        file.Close();
-    }
+                                  {"Mixed.txt", "capitals on disk"}})
+        EXPECT_EQ(TextOf(name), expected) << name;
     archive.Close();
 }
 
@@ -163,14 +170,8 @@ TEST_F(ArchiveTest, DataFoldersActLikeArchivesInTheirOrder) {
                                   {"INTRO\\Song.mod", "first folder"},
                                   {"empty.txt", "second, since the first is empty"},
                                   {"dir.txt", "second, since the first is a folder"},
-                                  {"cwd.txt", "current folder"}}) {
-        File file;
-        file.Open(name);
-        char buffer[64] = {};
-        file.Read(buffer, 1, sizeof buffer - 1);
-        EXPECT_STREQ(buffer, expected) << name;
-        file.Close();
-    }
+                                  {"cwd.txt", "current folder"}})
+        EXPECT_EQ(TextOf(name), expected) << name;
     EXPECT_EXIT(
         {
             File file;
