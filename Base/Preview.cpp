@@ -456,10 +456,10 @@ bool PreviewSession::Step(double now) {
     if (settler.Due(now)) Reload();
 
     if (paused) {
-        // Keys still come in, and the window gets its picture back now and
-        // then (after being covered), at little cost.
+        // Keys still come in, and the window gets its picture back once a
+        // second (after being covered): a present costs as much as a frame.
         if (gDisplay.Backend()) gDisplay.Backend()->PumpEvents();
-        if (now - lastPresent > 0.25) Present();
+        if (now - lastPresent > 1.0) Present();
         return true;
     }
     if (pacingReset) {
@@ -527,7 +527,7 @@ int RunPreview(const ProgramOptions& options) {
                 if (!session.Step(now)) break;
                 // Idle until the next frame is due, or a short nap while
                 // paused: the window and the watcher are still read.
-                std::this_thread::sleep_for(std::chrono::milliseconds(session.Paused() ? 10 : 1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(session.Paused() ? 20 : 1));
             }
         } else {
             code = 1;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
@@ -222,4 +223,36 @@ TEST_F(Preview, TheEndStopsPausedOnTheLastFrame) {
     session->SeekTo(5000);
     EXPECT_EQ(session->Index(), 2101);
     EXPECT_TRUE(session->Paused());
+}
+
+// A reload starts the real show afresh, the effects' shared state included:
+// the frame it replays to is the frame the first run showed there.
+TEST(PreviewOfTheShow, AReloadReplaysTheSameFrame) {
+    Clock::UseVirtual();
+    DisplayOptions options;
+    options.headless = true;
+    ShowStartup startup("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
+                        CreateHeadlessDisplay());
+    std::unique_ptr<Sound> sound(CreateNullSound());
+    PreviewSession session(sound.get(), nullptr);
+    ASSERT_TRUE(session.Start());
+    auto frame = [] {
+        const uint32_t* pixels = gDisplay.LockFrameBuffer();
+        int32_t rowLength = gDisplay.FrameBufferRowLength();
+        std::vector<uint32_t> copy;
+        for (int32_t y = 0; y < kScreenHeight; y++)
+            copy.insert(copy.end(), pixels + y * rowLength, pixels + y * rowLength + kScreenWidth);
+        gDisplay.UnlockFrameBuffer();
+        return copy;
+    };
+    // 50 s in, where effects of the show go on from state that an earlier
+    // instance left behind.
+    session.SeekTo(3500);
+    std::vector<uint32_t> first = frame();
+    ASSERT_TRUE(session.Reload()) << session.Fault();
+    EXPECT_EQ(session.Index(), 3500);
+    EXPECT_TRUE(frame() == first);
+    session.SeekTo(0);
+    session.SeekTo(3500);
+    EXPECT_TRUE(frame() == first);
 }
