@@ -41,12 +41,9 @@ private:
     std::vector<Entry> entries;
 };
 
-// Whether a frame of the unseen run-up must still be drawn. It must while any
-// running effect changes its state in Draw (or reads back the frame buffer):
-// skipping that Draw would change the frames that follow.
-bool RunUpNeedsDraw() { return true; }
-
 }  // namespace
+
+bool RunUpNeedsDraw() { return true; }
 
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);

@@ -27,6 +27,12 @@ public:
     virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
 };
 
+// Whether a frame of an unseen run-up (--start's, the preview's replay) must
+// still be drawn. It must while any running effect changes its state in Draw
+// (or reads back the frame buffer): skipping that Draw would change the
+// frames that follow.
+bool RunUpNeedsDraw();
+
 struct FrameLoopSettings {
     double start = 0;             // --start: frames before this script time are run up unseen
     int64_t frames = 0;           // --frames: the run ends after this many frames (0: no limit)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "Base/FrameLoop.h"
 #include "Base/FrameSinks.h"
 #include "Base/Platform/backends.h"
 #include "Base/ShowCheck.h"
@@ -226,7 +227,7 @@ bool PreviewSession::Start() {
 
 // One frame of the headless timeline: the same steps, in the same order and
 // with the same clock readings, as a --headless run's frame.
-void PreviewSession::RunOneFrame() {
+void PreviewSession::RunOneFrame(bool seen) {
     int64_t k = shown + 1;
     Clock::SetVirtualFrames(k);
     gKeyboard.Poll();
@@ -235,9 +236,13 @@ void PreviewSession::RunOneFrame() {
     gAnimationList.Update((float)time);
     gFxProcessor.AdvanceAll(time);
     Clock::SetVirtualFrames(k + 1);
-    uint32_t* pixels = gDisplay.LockFrameBuffer();
-    gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
-    gDisplay.UnlockFrameBuffer();
+    // A frame of a replay that is not to be seen is drawn only where the
+    // run-up of --start draws one; the show's last frame always is.
+    if (seen || finishing || RunUpNeedsDraw()) {
+        uint32_t* pixels = gDisplay.LockFrameBuffer();
+        gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
+        gDisplay.UnlockFrameBuffer();
+    }
     shown = k;
     if (finishing) lastFrame = k;
 }
@@ -245,7 +250,7 @@ void PreviewSession::RunOneFrame() {
 int64_t PreviewSession::RunTo(int64_t index) {
     // The replay sees none of the author's keys: the window's events wait.
     gKeyboard.Init(nullptr);
-    while (shown < index && (lastFrame < 0 || shown < lastFrame)) RunOneFrame();
+    while (shown < index && (lastFrame < 0 || shown < lastFrame)) RunOneFrame(shown + 1 == index);
     gKeyboard.Init(gDisplay.WindowHandle());
     return shown;
 }
