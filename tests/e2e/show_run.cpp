@@ -54,9 +54,12 @@ bool Picture::IsFilledWith(uint32_t colour) const {
 }
 
 ShowRun::ShowRun() {
+    // A folder of its own for every run, also for two runs of one test case
+    // (one run's frames are compared with another's).
+    static int32_t runsMade = 0;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("lumora-show-" + std::to_string(getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    folder = fs::temp_directory_path() / ("lumora-show-" + std::to_string(getpid()) + "-" + test->test_suite_name() +
+                                          "-" + test->name() + "-" + std::to_string(runsMade++));
     fs::remove_all(folder);
     fs::create_directories(folder);
 }
