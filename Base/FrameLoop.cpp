@@ -43,7 +43,19 @@ private:
 
 }  // namespace
 
+// Every unseen frame has the effects' Draw state steps to make: a caller that
+// leaves the frame's drawing out altogether would lose them.
 bool RunUpNeedsDraw() { return true; }
+
+// The painting is needed where an effect reads the frame back into its state
+// (PlasmaExploder takes the logo apart where the frame beneath is dark) or
+// where a later frame may show it (nothing repaints the whole frame first);
+// the sequencer answers from the running instances and the event that may
+// run next. Otherwise only the state steps run.
+void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength) {
+    if (gFxProcessor.UnseenFrameNeedsDraw()) gFxProcessor.DrawAll(pixels, rowLength);
+    else gFxProcessor.DrawAllUnseen(pixels, rowLength);
+}
 
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
@@ -86,18 +98,17 @@ bool FrameLoop::Run() {
 
         PaceFrame(timer, lastFrameEnd);
 
-        if (!runningUp || RunUpNeedsDraw()) {
-            uint32_t* pixels = gDisplay.LockFrameBuffer();
-            int32_t rowLength = gDisplay.FrameBufferRowLength();
-            gFxProcessor.DrawAll(pixels, rowLength);
-            gDisplay.UnlockFrameBuffer();
-            // A frame of the run-up is not shown. The sinks read the frame
-            // buffer after the unlock, which only ends the drawing: the
-            // pixels stay where they are until the next frame draws.
-            if (!runningUp) {
-                for (FrameSink* sink : sinks) sink->TakeFrame(pixels, rowLength, index);
-                if (settings.stats) settings.stats->FramePresented();
-            }
+        uint32_t* pixels = gDisplay.LockFrameBuffer();
+        int32_t rowLength = gDisplay.FrameBufferRowLength();
+        if (runningUp) DrawUnseenFrame(pixels, rowLength);
+        else gFxProcessor.DrawAll(pixels, rowLength);
+        gDisplay.UnlockFrameBuffer();
+        // A frame of the run-up is not shown. The sinks read the frame buffer
+        // after the unlock, which only ends the drawing: the pixels stay where
+        // they are until the next frame draws.
+        if (!runningUp) {
+            for (FrameSink* sink : sinks) sink->TakeFrame(pixels, rowLength, index);
+            if (settings.stats) settings.stats->FramePresented();
         }
 
         index++;

@@ -27,10 +27,14 @@ public:
     virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
 };
 
-// Whether a frame of an unseen run-up (--start's, the preview's replay) must
-// still be drawn. It must while any running effect changes its state in Draw
-// (or reads back the frame buffer): skipping that Draw would change the
-// frames that follow.
+// A frame of an unseen run-up (--start's, the preview's replay), after its
+// AdvanceAll, on the locked frame buffer: every effect's DrawUnseen (the state
+// changes of its Draw), and the whole frame painted instead only where a later
+// frame can still show it or an effect reads it back.
+void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength);
+// Whether an unseen frame must be drawn when the alternative is no Draw call
+// at all: always, since effects change state in Draw. DrawUnseenFrame is the
+// cheaper way to run such a frame.
 bool RunUpNeedsDraw();
 
 struct FrameLoopSettings {

@@ -26,6 +26,16 @@ public:
     // text: the whole script command line; valid only during the call.
     virtual void SetParameters(const char*) {}
 
+    // A frame nobody sees (the run-up of --start): the changes to the effect's
+    // own state that Draw would make, without painting. The sequencer calls it
+    // in place of Draw, on the same instances in the same order, so an effect
+    // that takes numbers from the shared random sequence or reads a timer of
+    // its own there does so exactly as in a drawn frame. By default it is Draw
+    // itself, painting into a frame nobody looks at (always right, never
+    // cheaper); an effect whose Draw only paints overrides it with nothing,
+    // one whose Draw also steps its state with that step alone.
+    virtual void DrawUnseen(uint32_t* pixels, int32_t rowLength) { Draw(pixels, rowLength); }
+
 protected:
     int32_t left, top, right, bottom;
 };
@@ -37,10 +47,22 @@ protected:
 // instances' layer priority) and the parameter names its SetParameters reads
 // (listed beside it as kParameterNames and read through those constants;
 // empty for an effect that reads none).
+//
+// Two more facts tell the sequencer which frames of the run-up it may leave
+// unpainted (see FxProcessor::UnseenFrameNeedsDraw), both false unless the
+// class says otherwise:
+// - coversFrame: Draw writes every pixel of the 320 x 240 frame from the
+//   effect's own state and reads none, so nothing painted before it in a
+//   frame, nor in earlier frames, can be seen through it;
+// - readsFrame: Draw changes the effect's state by what already lies in the
+//   frame buffer (it reads back the pixels beneath it), so a frame in which it
+//   runs must be painted in full, over exactly what earlier frames left.
 struct EffectFacts {
     const char* name;
     int32_t layerType;
-    std::span<const char* const> parameterNames;
+    std::span<const char* const> parameterNames = {};
+    bool coversFrame = false;
+    bool readsFrame = false;
 };
 
 // One static instance per effect kind. Constructing it registers the effect's

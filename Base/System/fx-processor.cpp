@@ -73,6 +73,8 @@ int32_t BasePriority(const char* name) {
     return 50;
 }
 
+int32_t LayerBand(int32_t layerType) { return layerType == 2 ? 10000 : layerType == 3 ? 20000 : 0; }
+
 FxProcessor::FxProcessor() {}
 
 // Teardown order: running instances, then the effects the script ended (their
@@ -290,11 +292,11 @@ int32_t FxProcessor::CreateInstance(const char* name, int32_t basePriority, int3
     RegistryEntry* entry = FindEffect(name);
     if (!entry) return 0;
 
-    int32_t band = entry->layerType == 2 ? 10000 : entry->layerType == 3 ? 20000 : 0;
     if (id == 0) id = nextAutomaticId++;
     Effect* effect = entry->creator->Create();
     if (!effect) FatalError("Effect %s could not be created", name);
-    EffectInstance* instance = new EffectInstance{id, effect, basePriority + band, entry->name};
+    EffectInstance* instance =
+        new EffectInstance{id, effect, basePriority + LayerBand(entry->layerType), entry->name, entry->creator->Facts()};
     layers.Insert(instance, instance->priority);
     return id;
 }

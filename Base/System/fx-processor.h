@@ -72,6 +72,7 @@ struct EffectInstance {
     Effect* effect;  // owned
     int32_t priority;
     const char* name;  // the registered name (not owned)
+    EffectFacts facts;  // its kind's, from the creator
 };
 
 // Told how long each effect's Advance and Draw took (for --stats).
@@ -110,6 +111,13 @@ public:
     void AdvanceAll(double now);
     // Draw on every instance in layer order.
     void DrawAll(uint32_t* pixels, int32_t rowLength);
+    // A frame nobody sees: DrawUnseen in place of Draw, on every instance in
+    // layer order (fx-unseen.cpp). Not timed for --stats.
+    void DrawAllUnseen(uint32_t* pixels, int32_t rowLength);
+    // Whether a frame nobody sees must still be painted in full (DrawAll) for
+    // the frames after it to come out as they would; asked after the frame's
+    // AdvanceAll (fx-unseen.cpp).
+    bool UnseenFrameNeedsDraw();
     // Times every Advance and Draw from now on (null: stop timing).
     void SetEffectTimer(EffectTimer* timer) { effectTimer = timer; }
     bool IsFinished() const { return finished; }
@@ -145,6 +153,7 @@ private:
     void RunEvent(ScriptEvent* event);
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
+    bool NextFrameStartsOver(ScriptEvent* event);
 
     List<RegistryEntry> registry;
     List<EffectDeclaration> declarations;
@@ -187,5 +196,7 @@ int64_t ShowFrameCount(FxProcessor& sequencer);
 // The layer priority before the layer type's band: "WhiteBlend" 12000,
 // "Balken1" and "QorvLogo" 40, every other name 50 (exact comparison).
 int32_t BasePriority(const char* name);
+// What a layer type adds to it: 0, 10000 or 20000 for type 1, 2 or 3.
+int32_t LayerBand(int32_t layerType);
 
 extern FxProcessor gFxProcessor;

@@ -26,6 +26,8 @@ public:
     // colour added as in mode 1); other modes draw nothing. The rectangle is
     // not used.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // Reads the corners from the animations, decides whether the bar is on
     // the screen and clamps the corners to it.
     void Advance(double time) override;

@@ -23,6 +23,8 @@ public:
     // places around the ellipse through it. The rectangle is not used; column
     // 0 and row 0 are never drawn.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // Shifts the trail by one generation and moves the points. time: seconds
     // of the script clock.
     void Advance(double time) override;

@@ -77,21 +77,18 @@ void Keftales::DrawTile() {
     }
 }
 
-void Keftales::Draw(uint32_t* pixels, int32_t) {
+void Keftales::StepFrame() {
     // The rectangle holds the tile's size from here on.
     left = 0;
     top = 0;
     right = kTileWidth;
     bottom = kTileHeight;
-    DrawTile();
 
     // The line grows down one row per frame; once released its top follows.
     shared.lineBottom += 1;
     if (shared.lineBottom > kRows) shared.lineBottom = kRows;
     shared.lineTop += shared.lineSpeed;
     if (shared.lineTop > kRows) shared.lineTop = kRows;
-    for (int32_t y = shared.lineTop < 0 ? 0 : shared.lineTop; y < shared.lineBottom; y++)
-        pixels[y * kRowLength + kLineColumn] = kWhite;
 
     // The loop: the column moves down and jumps back 50 rows at the end of
     // each period, until the release lets it run out.
@@ -102,6 +99,16 @@ void Keftales::Draw(uint32_t* pixels, int32_t) {
     } else if (shared.tileTop > 0 && shared.flag != -1) {
         shared.tileTop -= kTileSpacing;
     }
+}
+
+// The tile is made afresh from the zoom in every frame; the line and the
+// tiles are painted where this frame's step put them (the step of the tiles
+// touches nothing the line is painted from).
+void Keftales::Draw(uint32_t* pixels, int32_t) {
+    StepFrame();
+    DrawTile();
+    for (int32_t y = shared.lineTop < 0 ? 0 : shared.lineTop; y < shared.lineBottom; y++)
+        pixels[y * kRowLength + kLineColumn] = kWhite;
 
     // Six opaque copies, cut at the screen's top and bottom.
     for (int32_t n = 0; n < kTileCount; n++) {

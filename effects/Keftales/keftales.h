@@ -23,6 +23,9 @@ public:
     // Writes only frame-buffer columns 10..49, addressing rows 320 pixels
     // apart whatever rowLength says (the frame buffer's rows).
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The line and the loop move on as in Draw (the state all instances share,
+    // stepped once per instance in layer order), unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // The ring pattern's zoom grows by 0.001 per call (per frame); the time
     // is not used.
     void Advance(double time) override;
@@ -45,6 +48,7 @@ public:
     static void ResetRunState();
 
 private:
+    void StepFrame();
     void DrawTile();
 
     SpaceKeyListener listener;  // space going down asks for the release

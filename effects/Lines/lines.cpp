@@ -100,21 +100,30 @@ void Lines::Advance(double) {
     }
 }
 
-void Lines::Draw(uint32_t* pixels, int32_t rowLength) {
+bool Lines::StepFrame() {
     left = boxLeft;
     top = boxTop;
     right = boxRight;
     bottom = boxBottom;
-    if (left >= kScreenWidth) return;
+    if (left >= kScreenWidth) return false;
+    for (int32_t k = 0; k < kTriangles; k++) {
+        pathParameter[k] += 0.005;
+        if (pathParameter[k] > 3) pathParameter[k] -= 3;
+    }
+    return true;
+}
+
+// Each triangle turns by where it stood on the path before this frame's step.
+void Lines::Draw(uint32_t* pixels, int32_t rowLength) {
+    float turns[kTriangles];
+    for (int32_t k = 0; k < kTriangles; k++) turns[k] = path.Evaluate(pathParameter[k]).x;
+    if (!StepFrame()) return;
     const LineCanvas canvas = {pixels, rowLength, left, top, right, bottom, ramp};
 
     for (int32_t k = 0; k < kTriangles; k++) {
         float depth = (float)(100 - 10 * k);
-        float turn = path.Evaluate(pathParameter[k]).x;
         Matrix4 m;
-        FromAngles(m, angleA, angleB, turn, 0.0f, 0.0f, 100.0f);
-        pathParameter[k] += 0.005;
-        if (pathParameter[k] > 3) pathParameter[k] -= 3;
+        FromAngles(m, angleA, angleB, turns[k], 0.0f, 0.0f, 100.0f);
 
         // A vertex at or behind the viewer (depth below 1) would project far
         // off the screen or divide by zero: such a triangle is left out.

@@ -39,6 +39,8 @@ public:
     // triangle with a corner nearer than depth 1 (at or behind the viewer) is
     // left out. Nothing at all once the box's left edge is off the screen.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The rectangle and the path parameters move on as in Draw, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // One turning step per call (the time is not used); while the box slides,
     // reads its corners from the two animations.
     void Advance(double time) override;
@@ -61,6 +63,10 @@ public:
     const uint32_t* Ramp() const { return ramp; }
 
 private:
+    // Copies the box into the rectangle; while the box is on the screen,
+    // steps every triangle's path parameter and returns true.
+    bool StepFrame();
+
     struct Vertex {
         float x, y, z, w;
         float screenX, screenY;  // whole numbers

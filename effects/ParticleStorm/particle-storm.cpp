@@ -240,15 +240,23 @@ void ParticleStorm::StirField() {
 // ---------------------------------------------------------------------------
 // Draw
 
-void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
+// A particle off the rectangle is dropped.
+void ParticleStorm::StepFrame() {
     for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;
         int32_t x = (int32_t)lrintf(p->x);
         int32_t y = (int32_t)lrintf(p->y);
-        if (x < left || x >= right || y < top || y >= bottom) {
-            p->active = 0;
-            continue;
-        }
+        if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
+    }
+}
+
+// Every live particle lies on the rectangle once StepFrame has run.
+void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
+    StepFrame();
+    for (Particle* p = particles.begin(); p < particles.end(); p++) {
+        if (!p->active) continue;
+        int32_t x = (int32_t)lrintf(p->x);
+        int32_t y = (int32_t)lrintf(p->y);
         // Weight round(life * 0.72857 + 1): 255 in a particle's first frame, 1 in its last.
         uint32_t weight = (uint32_t)lrint(p->life * 0.72857 + 1.0);
         uint32_t* d = &pixels[y * rowLength + x];

@@ -7,13 +7,16 @@
 
 class Plasma : public Effect {
 public:
-    static constexpr EffectFacts kFacts{"Plasma", 2, {}};  // reads no parameters
+    // Reads no parameters; every pixel of the frame is painted.
+    static constexpr EffectFacts kFacts{.name = "Plasma", .layerType = 2, .coversFrame = true};
     Plasma(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~Plasma() override;
 
     // Writes the index map's pattern values to consecutive pixels from the
     // first one; the rectangle is the whole frame, so this is row by row.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // Nothing: the picture never changes (the pattern is filled at
     // construction).
     void Advance(double time) override;

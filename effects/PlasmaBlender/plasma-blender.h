@@ -20,6 +20,8 @@ public:
     // frame-buffer pixel under it if that one, read as unsigned, is at most
     // the level. Clipped to the screen.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // The level from the time (see RisingLevel; the start time is shared by
     // all PlasmaBlenders for the whole run).
     void Advance(double time) override;

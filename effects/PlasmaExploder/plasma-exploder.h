@@ -30,7 +30,11 @@ public:
     // 25.5 s). Missing names keep their values.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"LogoposX", "LogoposY", "MulFactor"};
-    static constexpr EffectFacts kFacts{"PlasmaExploder", 2, kParameterNames};
+    // Draw takes the logo apart where the frame beneath it is dark enough: it
+    // reads back the frame, so a frame of the --start run-up in which it runs
+    // is painted in full.
+    static constexpr EffectFacts kFacts{
+        .name = "PlasmaExploder", .layerType = 2, .parameterNames = kParameterNames, .readsFrame = true};
     // Puts the state shared by every instance back to its start (see
     // effects/run-state.h).
     static void ResetRunState();

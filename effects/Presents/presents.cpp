@@ -98,13 +98,17 @@ float Presents::Step() {
     }
 }
 
-void Presents::Draw(uint32_t* pixels, int32_t rowLength) {
+void Presents::StepFrame() {
     weight = Step();
     for (Slot& slot : slots) {
         slot.x = (float)(slot.sx + (double)weight * (slot.fx - slot.sx));
         slot.y = (float)(slot.sy + (double)weight * (slot.fy - slot.sy));
     }
     for (Sprite& letter : letters) letter.SetOpacity(weight);
+}
+
+void Presents::Draw(uint32_t* pixels, int32_t rowLength) {
+    StepFrame();
     // A position that is not a number, or far past the screen (from steps
     // that run away), rounds to a place where nothing is drawn.
     for (int32_t k = 0; k < kSlotCount; k++)

@@ -17,6 +17,8 @@ public:
 
     // One step of the sequence per call, then the eight letters.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The step and the letters' places, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     void Advance(double time) override { lastTime = time; }
     // "Step1": progress per frame on the way in (decimal, 0.01: about 100
     // frames); "Step2": the same on the way out (0.01); "time": the hold in
@@ -51,6 +53,8 @@ private:
     // The sequence's step of this frame; returns the weight w (0 .. 1) that
     // places the letters between scattered and final places and fades them.
     float Step();
+    // This frame's step and the places and opacity it gives the letters.
+    void StepFrame();
 
     Sprite letters[kLetterCount];
     Slot slots[kSlotCount];

@@ -105,17 +105,19 @@ void Schriften::Advance(double t) {
     if (e > 12) darken = 1;
 }
 
+void Schriften::StepFrame() {
+    if (darken) shared.darkening = shared.darkening >= 0xFDFDFD ? 0xFFFFFF : shared.darkening + 0x020202;
+}
+
 void Schriften::Draw(uint32_t* pixels, int32_t rowLength) {
     const uint32_t* picture = background->pixels;
     for (int32_t y = 0; y < kScreenHeight; y++)
         memcpy(pixels + (int64_t)y * rowLength, picture + y * kScreenWidth, kScreenWidth * 4);
 
-    if (darken) {
-        // Every byte of the 320 x 240 pixels, saturating at 0 (shared.darkening's
-        // top byte is 0, so top bytes stay).
-        FillSpanSubtract(pixels, kScreenWidth * kScreenHeight, shared.darkening);
-        shared.darkening = shared.darkening >= 0xFDFDFD ? 0xFFFFFF : shared.darkening + 0x020202;
-    }
+    // Every byte of the 320 x 240 pixels, saturating at 0 (the amount's top
+    // byte is 0, so top bytes stay); then the amount deepens for the next frame.
+    if (darken) FillSpanSubtract(pixels, kScreenWidth * kScreenHeight, shared.darkening);
+    StepFrame();
 
     if (!showB) DrawLetters(lettersA, kLengthA, xA, yA, pixels, rowLength);
     else DrawLetters(lettersB, kLengthB, xB, yB, pixels, rowLength);

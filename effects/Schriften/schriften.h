@@ -20,7 +20,8 @@ struct TgaImageRecord;
 
 class Schriften : public Effect {
 public:
-    static constexpr EffectFacts kFacts{"Schriften", 2, {}};  // reads no parameters
+    // Reads no parameters; the picture fills the frame before anything else.
+    static constexpr EffectFacts kFacts{.name = "Schriften", .layerType = 2, .coversFrame = true};
     // Reads the font and the picture; a picture that is not 320 x 240 is
     // fatal.
     Schriften(int32_t left, int32_t top, int32_t right, int32_t bottom);
@@ -29,6 +30,9 @@ public:
     // The picture, the darkening once it has begun, then the letters of the
     // address shown (rounded positions; columns off the screen are cut).
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Once the darkening has begun, it deepens as in Draw (by the amount all
+    // instances share, stepped once per instance in layer order), unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // Opacities and spreading by the elapsed time; the spreading moves the
     // letters once per call.
     void Advance(double time) override;
@@ -49,6 +53,8 @@ public:
     static void ResetRunState();
 
 private:
+    void StepFrame();
+
     BitmapFont* font;
     TgaImageRecord* background;  // the resource manager's; 320 x 240
     Sprite lettersA[kLengthA];

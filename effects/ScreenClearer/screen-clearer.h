@@ -12,12 +12,16 @@ public:
         : Effect(left, top, right, bottom) {}
 
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     void Advance(double) override {}
     // "Color": the fill value as a decimal integer, 0x00RRGGBB (16711680 is
     // red). A text without it keeps the colour.
     void SetParameters(const char* text) override;
     static constexpr const char* kParameterNames[] = {"Color"};
-    static constexpr EffectFacts kFacts{"ScreenClearer", 1, kParameterNames};
+    // Its rectangle is the whole frame (every creator's): it covers the frame.
+    static constexpr EffectFacts kFacts{
+        .name = "ScreenClearer", .layerType = 1, .parameterNames = kParameterNames, .coversFrame = true};
 
 private:
     // The fill value, written whole (top byte included). Black until the

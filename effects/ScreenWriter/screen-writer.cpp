@@ -105,6 +105,10 @@ void ScreenWriter::Draw(uint32_t* pixels, int32_t rowLength) {
     }
 
     if (blinkPhase > 0.5f) font->DrawGlyph(pixels, x, y, '*', rowLength, kScreenWidth, kScreenHeight);
+    StepFrame();
+}
+
+void ScreenWriter::StepFrame() {
     blinkPhase += 0.1f;
     if (blinkPhase >= 1.0f) blinkPhase -= 1.0f;
 }

@@ -24,6 +24,8 @@ public:
     // Draws the text and the cursor; glyphs that would cross the screen's
     // right or bottom edge are left out whole. The rectangle is not used.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The cursor's blink moves on as in Draw, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // Handles the next record if it is due by the effect's own timer (the
     // script time is not used).
     void Advance(double time) override;
@@ -41,6 +43,7 @@ public:
 
 private:
     void Append(uint8_t code);
+    void StepFrame();
 
     // Space going down, once any writer has run, triggers the script's next
     // event while this writer is running (the sequencer keeps ended effects,

@@ -44,7 +44,7 @@ void EdgeScroller::Advance(double) {
     columns = text->NextColumn();
 }
 
-void EdgeScroller::Draw(uint32_t* pixels, int32_t) {
+void EdgeScroller::StepFrame() {
     if (!columns) return;
 
     // Entry band, rows 100..107, left: column 319 takes column 0 of the next
@@ -63,7 +63,11 @@ void EdgeScroller::Draw(uint32_t* pixels, int32_t) {
 
     // The newest text column enters at column 319.
     for (int32_t k = 0; k < 8; k++) canvas[(100 + k) * W + 319] = columns[2 * k * W + 319];
+}
 
+void EdgeScroller::Draw(uint32_t* pixels, int32_t) {
+    StepFrame();
+    if (!columns) return;
     CopyLit(canvas, pixels, 100, 107, 160, 319);
     CopyLit(canvas, pixels, 10, 107, 160, 167);
     CopyLit(canvas, pixels, 10, 17, 10, 167);

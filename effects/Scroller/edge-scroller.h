@@ -21,6 +21,8 @@ public:
     // writes the bands' lit pixels to the frame at row length 320 (rowLength is
     // not used). Nothing before the first Advance.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The bands move and take the newest column as in Draw, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // One text column per call.
     void Advance(double time) override;
 
@@ -28,6 +30,8 @@ public:
     const uint32_t* Canvas() const { return canvas; }
 
 private:
+    void StepFrame();
+
     ScrollText* text;
     uint32_t* columns = nullptr;  // the oldest ring column; null before the first Advance
     uint32_t* canvas;             // memory manager; kept from frame to frame

@@ -52,7 +52,7 @@ void SplineScroller::Advance(double time) {
     }
 }
 
-void SplineScroller::Draw(uint32_t* pixels, int32_t) {
+void SplineScroller::StepFrame() {
     if (!columns) return;
     const int32_t n = kColumns;
     uint32_t* ring = text->Ring();
@@ -79,6 +79,12 @@ void SplineScroller::Draw(uint32_t* pixels, int32_t) {
     controlY[1] = (float)(50.0 * (sin((double)b) + sin((double)e)) + 100.0);
     controlY[2] = (float)(50.0 * (sin((double)c) + sin((double)f)) + 100.0);
     controlY[3] = (float)(50.0 * (sin((double)b) + sin((double)d)) + 100.0);
+}
+
+void SplineScroller::Draw(uint32_t* pixels, int32_t) {
+    StepFrame();
+    if (!columns) return;
+    const int32_t n = kColumns;
 
     // Row i's control points lie i/8 of the way from the top curve's to the
     // bottom curve's, stepped by one eighth of the difference per row.

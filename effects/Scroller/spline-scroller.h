@@ -22,6 +22,9 @@ public:
     // Plots up to 8 x 80 dots at frame-buffer row length 320 (rowLength is
     // not used). Nothing before the first Advance.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The wipe (shared by all instances, stepped once per instance in layer
+    // order) and the curves' phases move on as in Draw, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // One text column per call; runs the countdown that space starts.
     void Advance(double time) override;
 
@@ -37,6 +40,8 @@ public:
     static void ResetRunState();
 
 private:
+    void StepFrame();
+
     SpaceKeyListener listener;  // space going down: countdown = 0
     ScrollText* text;
     uint32_t* columns = nullptr;  // the oldest ring column; null before the first Advance

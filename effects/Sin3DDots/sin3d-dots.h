@@ -20,6 +20,8 @@ public:
     // Every dot of every generation, youngest first, each moved by the warp
     // and rounded to the nearest pixel. The rectangle is not used.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // One turning step per call (the time is not used): shifts the trail and
     // projects the turned cloud into generation 0.
     void Advance(double time) override;

@@ -45,6 +45,11 @@ SinPlasma::~SinPlasma() {
     MEM_FREE(sineBlock);
 }
 
+void SinPlasma::StepFrame() {
+    for (int32_t k = 0; k < 4; k++) a[k] = (a[k] + kStepA[k]) & kPhaseMask;
+    for (int32_t k = 0; k < 6; k++) b[k] = (b[k] + kStepB[k]) & kPhaseMask;
+}
+
 void SinPlasma::Draw(uint32_t* pixels, int32_t rowLength) {
     // This frame's steps (arithmetic shift: rounds towards minus infinity)
     // and accumulators, then the phases move on for the next frame.
@@ -54,8 +59,7 @@ void SinPlasma::Draw(uint32_t* pixels, int32_t rowLength) {
     int32_t A2 = a[1] + kAccumulatorBase;
     int32_t A3 = a[2] + kAccumulatorBase;
     int32_t A4 = a[3] + kAccumulatorBase;
-    for (int32_t k = 0; k < 4; k++) a[k] = (a[k] + kStepA[k]) & kPhaseMask;
-    for (int32_t k = 0; k < 6; k++) b[k] = (b[k] + kStepB[k]) & kPhaseMask;
+    StepFrame();
 
     const int32_t* T = sine;
     const int32_t blockRows = kScreenHeight / kBlock;     // 60

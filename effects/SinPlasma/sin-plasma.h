@@ -10,7 +10,8 @@
 
 class SinPlasma : public Effect {
 public:
-    static constexpr EffectFacts kFacts{"SinPlasma", 1, {}};  // reads no parameters
+    // Reads no parameters; every block of the frame is painted.
+    static constexpr EffectFacts kFacts{.name = "SinPlasma", .layerType = 1, .coversFrame = true};
     SinPlasma(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~SinPlasma() override;
     SinPlasma(const SinPlasma&) = delete;
@@ -19,6 +20,8 @@ public:
     // Overwrites all 320 x 240 pixels (the rectangle is not used), then moves
     // the phases one step: the animation runs one step per drawn frame.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // The phases move one step as in Draw, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     void Advance(double) override {}
 
     static constexpr int32_t kSinePeriod = 32768;   // sine entries per period
@@ -31,6 +34,8 @@ public:
     int32_t Level(int32_t v) const { return level[v]; }
 
 private:
+    void StepFrame();
+
     // sine[k] = round(1500 * sin(2 pi k / 32768)), one period (128 KiB): an
     // index is wrapped with k & 32767. (Twenty periods, to spare the wrapping,
     // took 2.5 MiB an instance, and an ended instance lives to the program's

@@ -20,6 +20,8 @@ public:
     // Nothing while idle; otherwise every letter but the dots, at its rounded
     // position (columns off the screen are cut).
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // Runs the wave; per call, so its speed follows the frame rate.
     void Advance(double time) override;
     // "start": 1 starts a run (0 idle, 2 running); a text without it keeps

@@ -16,6 +16,8 @@ public:
     // Adds level to every byte of the first 320 x 240 pixels, saturating at
     // 255 per byte. The rectangle and the row length are not used.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // One fade step per call (per frame, not per unit of time).
     void Advance(double time) override;
 

@@ -16,6 +16,8 @@ public:
     // top-left corner at the position rounded to the nearest pixel. Rows and
     // columns off the screen are cut.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
+    // Draw only paints: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // "startfadeout": an integer into the flag that the next Advance reads.
     // A text without it keeps the flag.
     void SetParameters(const char* text) override;

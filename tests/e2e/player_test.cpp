@@ -47,6 +47,32 @@ TEST(Player, StartShowsTheSameFramesAsAFullRunUnderTheirOwnNames) {
     for (int32_t k = 101; k < 200; k++) ASSERT_EQ(late.FrameBytes(k), full.FrameBytes(k)) << "frame " << k;
 }
 
+// The run-up leaves a frame unpainted only where the next frame repaints all
+// of it first. Here the clearer ends at 1 s and Dots2's rings pile up on what
+// its last frame left until SinPlasma covers the frame again at 2 s: a late
+// start within the pile-up needs the frames before the end painted, one after
+// SinPlasma's start none of them.
+TEST(Player, StartAfterTheBackgroundEndedShowsTheSameFrames) {
+    const char show[] =
+        "[EFFECTS]\r\n1 ScreenClearer\r\n2 Dots2\r\n3 SinPlasma\r\n"
+        "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n4 1 Color: 255\r\n1 2\r\n"
+        "[EVENT]\r\nTIME\r\n1.0\r\n2 1\r\n"
+        "[EVENT]\r\nTIME\r\n1.0\r\n1 3\r\n"
+        "[EVENT]\r\nTIME\r\n1.0\r\n99\r\n";
+    ShowRun full;
+    full.PackShow(show);
+    ASSERT_EQ(full.Run("--frames 250"), 0) << full.errors;
+    for (const char* start : {"1.5", "2.5"}) {
+        ShowRun late;
+        late.PackShow(show);
+        ASSERT_EQ(late.Run(std::string("--start ") + start + " --frames 250"), 0) << late.errors;
+        int32_t first = (int32_t)(std::stod(start) * 70);
+        ASSERT_GT(late.FrameCount(), 0) << start;
+        for (int32_t k = first; k < first + late.FrameCount(); k++)
+            ASSERT_EQ(late.FrameBytes(k), full.FrameBytes(k)) << "--start " << start << ", frame " << k;
+    }
+}
+
 TEST(Player, BadStartTimesAreUsageErrors) {
     ShowRun run;
     run.PackShow(kStatefulShow);

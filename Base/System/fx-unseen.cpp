@@ -1,0 +1,81 @@
+// Frames nobody sees: the run-up of --start plays the show up to its first
+// shown frame, and what it may leave unpainted.
+//
+// Every effect's state must come out of the run-up exactly as a played run
+// leaves it, so each frame still runs AdvanceAll and, in place of Draw, each
+// instance's DrawUnseen (the state changes of its Draw, in the same order).
+// The painting can be left out only where nobody would ever see it, and the
+// frame buffer itself is state: effects paint over, blend into or read back
+// what earlier frames left there. A frame's painting is dead when the frame
+// after it starts over: a covering instance (EffectFacts::coversFrame)
+// repaints the whole frame before anything reads it. Everything else keeps
+// the frame buffer exact: a frame whose successor may not start over is
+// painted, and so (by the same rule, frame after frame) is everything it
+// builds on.
+
+#include <vector>
+
+#include "Base/System/fx-processor.h"
+
+void FxProcessor::DrawAllUnseen(uint32_t* pixels, int32_t rowLength) {
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+        instance->effect->DrawUnseen(pixels, rowLength);
+}
+
+bool FxProcessor::UnseenFrameNeedsDraw() {
+    // An instance that reads back the frame to change its state (PlasmaExploder)
+    // must see exactly what a played frame shows beneath it.
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+        if (instance->facts.readsFrame) return true;
+    // The next frame runs the instances running now, or, when the current
+    // event runs in it (by its time or at once, by a trigger that space may
+    // still set), those the event leaves. This frame's painting is dead only
+    // when both start over.
+    return !NextFrameStartsOver(nullptr) || !NextFrameStartsOver(current);
+}
+
+// Whether a frame drawn with the running instances, changed by the commands of
+// `event` (none: unchanged), repaints the whole frame before anything reads
+// what earlier frames left: the first instance in layer order that covers the
+// frame or reads it back is one that covers it. The start and end commands
+// are followed as RunCommand follows them (a start of an unregistered name
+// creates nothing; an end of an id not running does nothing).
+bool FxProcessor::NextFrameStartsOver(ScriptEvent* event) {
+    struct Layer {
+        int32_t id;
+        int32_t priority;
+        EffectFacts facts;
+    };
+    std::vector<Layer> stack;
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+        stack.push_back({instance->id, instance->priority, instance->facts});
+
+    int32_t automaticId = nextAutomaticId;
+    if (event) {
+        for (ScriptCommand* command = event->commands.First(); command; command = event->commands.Next()) {
+            if (command->code == COMMAND_END) {
+                for (auto layer = stack.begin(); layer != stack.end(); ++layer)
+                    if (layer->id == command->target) {
+                        stack.erase(layer);
+                        break;
+                    }
+            } else if (command->code == COMMAND_START) {
+                EffectDeclaration* declaration = FindDeclaration(command->target);
+                RegistryEntry* entry = declaration ? FindEffect(declaration->name) : nullptr;
+                if (!entry) continue;
+                int32_t priority = BasePriority(declaration->name) + LayerBand(entry->layerType);
+                int32_t id = declaration->id != 0 ? declaration->id : automaticId++;
+                // Before the first of equal or higher priority, as the layer list inserts.
+                auto place = stack.begin();
+                while (place != stack.end() && place->priority < priority) ++place;
+                stack.insert(place, {id, priority, entry->creator->Facts()});
+            }
+        }
+    }
+
+    for (const Layer& layer : stack) {
+        if (layer.facts.coversFrame) return true;
+        if (layer.facts.readsFrame) return false;
+    }
+    return false;
+}
