@@ -150,6 +150,7 @@ public:
 private:
     bool ReadLine(File& file, char* line);
     void Fault(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void RunDueEvent(double now);
     void RunEvent(ScriptEvent* event);
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
