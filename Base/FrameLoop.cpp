@@ -7,11 +7,9 @@
 #include "Base/System/layer.h"
 #include "Base/System/timer.h"
 
-namespace {
-
 // The --press schedule: each entry goes down in the first frame whose script
 // time reaches its time and up in the frame after.
-class PressSchedule {
+class FrameLoop::PressSchedule {
 public:
     explicit PressSchedule(const std::vector<KeyPress>& presses) {
         for (const KeyPress& press : presses) entries.push_back({press, Waiting});
@@ -41,8 +39,6 @@ private:
     std::vector<Entry> entries;
 };
 
-}  // namespace
-
 // Every unseen frame has the effects' Draw state steps to make: a caller that
 // leaves the frame's drawing out altogether would lose them.
 bool RunUpNeedsDraw() { return true; }
@@ -64,60 +60,87 @@ void FrameLoop::ShowStarts(double time, int64_t index) {
     if (settings.stats) gFxProcessor.SetEffectTimer(settings.stats);
 }
 
+FrameLoop::FrameLoop(const FrameLoopSettings& settings) : settings(settings) {}
+FrameLoop::~FrameLoop() {}
+
 bool FrameLoop::Run() {
-    bool runningUp = settings.start > 0;
-    Timer timer;
+    Begin();
+    while (Step()) {
+    }
+    return End();
+}
+
+void FrameLoop::Begin() {
+    presses = std::make_unique<PressSchedule>(settings.presses);
+    runningUp = settings.start > 0;
     timer.Start();
     if (!runningUp) ShowStarts(0.0, 0);
-    long double lastFrameEnd = timer.ReadSeconds();
+    lastFrameEnd = timer.ReadSeconds();
+    index = 0;
+    stopped = false;
+}
 
-    // A pass that clears keepRunning is still completed: advanced, drawn and
-    // handed to the sinks.
-    PressSchedule presses(settings.presses);
-    int64_t index = 0;  // the frame's index in the whole show
+int32_t FrameLoop::FramesDue(int32_t most) {
+    if (Clock::IsVirtual()) return most;
+    long double behind = timer.ReadSeconds() - lastFrameEnd;
+    // A NaN reading runs nothing.
+    if (!(behind >= (long double)kFrameSeconds)) return 0;
+    long double due = behind / (long double)kFrameSeconds;
+    if (due <= most) return (int32_t)due;
+    lastFrameEnd += (due - most) * (long double)kFrameSeconds;
+    return most;
+}
+
+// One pass; a pass that ends the run is still completed: advanced, drawn and
+// handed to the sinks.
+bool FrameLoop::Step() {
     bool keepRunning = true;
-    bool stopped = false;
-    while (keepRunning) {
-        presses.QueueKeys(timer.GetTime());
-        if (gKeyboard.Poll() == -1) keepRunning = false;
-        if (gFxProcessor.IsFinished()) keepRunning = false;
+    presses->QueueKeys(timer.GetTime());
+    if (gKeyboard.Poll() == -1) keepRunning = false;
+    if (gFxProcessor.IsFinished()) keepRunning = false;
 
-        double time = timer.GetTime();
-        if (runningUp && !(time < settings.start)) {
-            runningUp = false;
-            if (!settings.virtualClock) {
-                // From here the real clock runs on from this frame's time.
-                Clock::UseReal();
-                timer.StartAt(time);
-                lastFrameEnd = timer.ReadSeconds();
-            }
-            ShowStarts(time, index);
+    double time = timer.GetTime();
+    if (runningUp && !(time < settings.start)) {
+        runningUp = false;
+        if (!settings.virtualClock) {
+            // From here the real clock runs on from this frame's time.
+            Clock::UseReal();
+            timer.StartAt(time);
+            lastFrameEnd = timer.ReadSeconds();
         }
-        gAnimationList.Update((float)time);
-        gFxProcessor.AdvanceAll(time);
-
-        PaceFrame(timer, lastFrameEnd);
-
-        uint32_t* pixels = gDisplay.LockFrameBuffer();
-        int32_t rowLength = gDisplay.FrameBufferRowLength();
-        if (runningUp) DrawUnseenFrame(pixels, rowLength);
-        else gFxProcessor.DrawAll(pixels, rowLength);
-        gDisplay.UnlockFrameBuffer();
-        // A frame of the run-up is not shown. The sinks read the frame buffer
-        // after the unlock, which only ends the drawing: the pixels stay where
-        // they are until the next frame draws.
-        if (!runningUp) {
-            for (FrameSink* sink : sinks) sink->TakeFrame(pixels, rowLength, index);
-            if (settings.stats) settings.stats->FramePresented();
-        }
-
-        index++;
-        if (settings.frames > 0 && index >= settings.frames) keepRunning = false;
-        if (settings.stop && *settings.stop) {
-            stopped = true;
-            break;
-        }
+        ShowStarts(time, index);
     }
+    gAnimationList.Update((float)time);
+    gFxProcessor.AdvanceAll(time);
+
+    // A caller that paces has run this frame because it was due: its slot
+    // ends a frame after the last one's.
+    if (settings.callerPaces && !Clock::IsVirtual()) lastFrameEnd += (long double)kFrameSeconds;
+    else PaceFrame(timer, lastFrameEnd);
+
+    uint32_t* pixels = gDisplay.LockFrameBuffer();
+    int32_t rowLength = gDisplay.FrameBufferRowLength();
+    if (runningUp) DrawUnseenFrame(pixels, rowLength);
+    else gFxProcessor.DrawAll(pixels, rowLength);
+    gDisplay.UnlockFrameBuffer();
+    // A frame of the run-up is not shown. The sinks read the frame buffer
+    // after the unlock, which only ends the drawing: the pixels stay where
+    // they are until the next frame draws.
+    if (!runningUp) {
+        for (FrameSink* sink : sinks) sink->TakeFrame(pixels, rowLength, index);
+        if (settings.stats) settings.stats->FramePresented();
+    }
+
+    index++;
+    if (settings.frames > 0 && index >= settings.frames) keepRunning = false;
+    if (settings.stop && *settings.stop) {
+        stopped = true;
+        return false;
+    }
+    return keepRunning;
+}
+
+bool FrameLoop::End() {
     gFxProcessor.SetEffectTimer(nullptr);
     // The shutdown begins: the running effects go, then the sinks end.
     gFxProcessor.DeleteAllInstances();

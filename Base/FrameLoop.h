@@ -8,9 +8,11 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Base/CommandLine.h"
+#include "Base/System/timer.h"
 
 class RunStats;
 
@@ -45,11 +47,15 @@ struct FrameLoopSettings {
     std::vector<KeyPress> presses;  // --press, in command-line order
     // Set (by a signal handler) to stop the loop at the end of the frame.
     const volatile sig_atomic_t* stop = nullptr;
+    // The caller paces the frames (FramesDue) and the loop never waits: the
+    // browser, whose display refreshes call it.
+    bool callerPaces = false;
 };
 
 class FrameLoop {
 public:
-    explicit FrameLoop(const FrameLoopSettings& settings) : settings(settings) {}
+    explicit FrameLoop(const FrameLoopSettings& settings);
+    ~FrameLoop();
 
     // Sinks take the frames in the order they were added; not owned.
     void AddSink(FrameSink* sink) { sinks.push_back(sink); }
@@ -66,9 +72,30 @@ public:
     // Returns true when the stop request ended it.
     bool Run();
 
+    // Run in steps, for a caller that cannot block (the browser runs one
+    // display refresh at a time): Begin, then Step for each frame until it
+    // returns false (that frame is still completed), then End, which returns
+    // what Run would.
+    void Begin();
+    bool Step();
+    bool End();
+    // callerPaces: how many frames the clock says are due now, at most `most`.
+    // When more are due (the caller was held up, e.g. a hidden page), the
+    // show's time jumps and only `most` are run.
+    int32_t FramesDue(int32_t most);
+
 private:
     void ShowStarts(double time, int64_t index);
 
     FrameLoopSettings settings;
     std::vector<FrameSink*> sinks;
+
+    // The run's state between steps.
+    class PressSchedule;
+    std::unique_ptr<PressSchedule> presses;
+    Timer timer;
+    long double lastFrameEnd = 0;
+    int64_t index = 0;  // the next frame's index in the whole show
+    bool runningUp = false;
+    bool stopped = false;
 };

@@ -1,5 +1,6 @@
 # The platform rule: only Base/Platform/ includes the headers of SDL, libopenmpt
-# and the FFmpeg libraries (libav*, libsw*). Their headers lie in /usr/include,
+# and the FFmpeg libraries (libav*, libsw*), and only Base/Platform/web/ those
+# of emscripten (emscripten.h, emscripten/...). Their headers lie in /usr/include,
 # so the compiler finds them from anywhere: this check stands in. Allowed beside
 # Base/Platform/: tests/e2e/export_test.cpp, which reads exported video back
 # with libav to check it, and tests/Platform/display_sdl_test.cpp, which reads
@@ -22,7 +23,15 @@ file(GLOB_RECURSE platform_sources RELATIVE ${LUMORA_SOURCE_DIR}
      ${LUMORA_SOURCE_DIR}/bench/*.cpp ${LUMORA_SOURCE_DIR}/bench/*.h
      ${LUMORA_SOURCE_DIR}/fuzz/*.cpp ${LUMORA_SOURCE_DIR}/fuzz/*.h)
 set(platform_offenders "")
+set(web_offenders "")
 foreach(source ${platform_sources})
+  if(NOT source MATCHES "^Base/Platform/web/")
+    file(STRINGS ${LUMORA_SOURCE_DIR}/${source} lines
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]emscripten[./]")
+    if(lines)
+      list(APPEND web_offenders "${source}: ${lines}")
+    endif()
+  endif()
   if(source MATCHES "^Base/Platform/" OR source IN_LIST platform_allowed)
     continue()
   endif()
@@ -32,6 +41,10 @@ foreach(source ${platform_sources})
     list(APPEND platform_offenders "${source}: ${lines}")
   endif()
 endforeach()
+if(web_offenders)
+  list(JOIN web_offenders "\n  " listed)
+  message(FATAL_ERROR "Only Base/Platform/web/ may include emscripten headers:\n  ${listed}")
+endif()
 if(platform_offenders)
   list(JOIN platform_offenders "\n  " listed)
   message(FATAL_ERROR "Only Base/Platform/ may include SDL, libopenmpt or FFmpeg headers:\n  ${listed}")

@@ -1,6 +1,8 @@
 #include "Base/System/timer.h"
 
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -8,6 +10,7 @@
 namespace {
 bool gVirtual = false;
 int64_t gFrames = 0;
+Clock::Counter gCounter = nullptr;
 }  // namespace
 
 namespace Clock {
@@ -17,11 +20,16 @@ bool IsVirtual() { return gVirtual; }
 void AdvanceFrame() { gFrames++; }
 void SetVirtualFrames(int64_t n) { gFrames = n; }
 int64_t VirtualFrames() { return gFrames; }
+void UseCounter(Counter counter) { gCounter = counter; }
 
 void Read(int64_t* count, int64_t* frequency) {
     if (gVirtual) {
         *count = gFrames;
         *frequency = kFramesPerSecond;
+        return;
+    }
+    if (gCounter) {
+        gCounter(count, frequency);
         return;
     }
     auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -63,7 +71,9 @@ void PaceFrame(Timer& timer, long double& lastFrameEnd) {
     // by default, more for background tasks): ask for the smallest.
     static bool slackLowered = false;
     if (!slackLowered) {
+#ifdef __linux__  // the kernel's call; the browser build has no such slack
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
         slackLowered = true;
     }
     // Sleep while more than kSpinSeconds remain, then spin to the deadline.

@@ -17,6 +17,10 @@ void SetVirtualFrames(int64_t n);   // virtual counter: set it (tests)
 int64_t VirtualFrames();
 // One reading: counter value and counter ticks per second.
 void Read(int64_t* count, int64_t* frequency);
+// A counter of the platform's in place of the system's, for real-time runs:
+// the browser build reads its audio clock, so the show's time is the music's.
+using Counter = void (*)(int64_t* count, int64_t* frequency);
+void UseCounter(Counter counter);
 }  // namespace Clock
 
 constexpr int kFramesPerSecond = 70;

@@ -1,0 +1,321 @@
+// The page around the show: fetches the program and the archive, runs the
+// program (lumora.js / lumora.wasm, built by scripts/web), and gives it the
+// canvas, the keys, the sound and the overlays through Module.page (see
+// Base/Platform/web/*.cpp for the other side).
+//
+//   index.html                    the show: "click to start", then it plays
+//   index.html?frames=N           test hook: N frames headless and unpaced; the
+//                                 title becomes "frame K crc32 XXXXXXXX"
+//   ...&archive=NAME              another archive from this folder
+'use strict';
+
+const kShowArchive = 'velmorquenta.bigfile';
+const kSampleBlock = 4096;  // frames per audio buffer: about 93 ms at 44.1 kHz
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('screen');
+const context2d = canvas.getContext('2d');
+const overlay = document.getElementById('overlay');
+const params = new URLSearchParams(location.search);
+
+let wasmModule = null;     // compiled once; each run gets a fresh instance
+let archiveBytes = null;
+let current = null;        // the running program's Module
+let onOverlayClick = null;
+
+// ---- overlays and faults ----------------------------------------------------
+
+function showOverlay(big, small, onClick) {
+  overlay.className = '';
+  overlay.children[0].textContent = big;
+  overlay.children[1].textContent = small || '';
+  overlay.hidden = false;
+  onOverlayClick = onClick;
+}
+
+overlay.addEventListener('click', () => {
+  const action = onOverlayClick;
+  if (!action) return;
+  onOverlayClick = null;
+  overlay.hidden = true;
+  action();
+});
+
+// A fault that ends the run: the program's own words, in the page and in the
+// title (which the test hook reads).
+function fault(message) {
+  showOverlay('Fatal Error', message, null);
+  overlay.className = 'fault';
+  document.title = 'fatal: ' + message;
+  stopAudio();
+}
+
+// ---- full screen --------------------------------------------------------------
+
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+}
+document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+canvas.addEventListener('dblclick', toggleFullScreen);
+
+// ---- keys ---------------------------------------------------------------------
+
+// The show's keys as scan codes (1 escape, 2..11 the digits 1..9 and 0,
+// 57 space, 59..68 F1..F10, 88 F12). F11 and Alt+Enter stay the browser's.
+const kScanCodes = { Escape: 1, Space: 57, F12: 88 };
+for (let i = 1; i <= 9; i++) kScanCodes['Digit' + i] = 1 + i;
+kScanCodes.Digit0 = 11;
+for (let i = 1; i <= 10; i++) kScanCodes['F' + i] = 58 + i;
+
+const keysDown = new Set();  // codes whose press went to the program
+
+function onKey(event, pressed) {
+  const code = kScanCodes[event.code];
+  if (!code || !current || event.ctrlKey || event.altKey || event.metaKey) return;
+  // In full screen the browser keeps escape for leaving it.
+  if (code === 1 && pressed && document.fullscreenElement) return;
+  event.preventDefault();
+  if (pressed) {
+    if (event.repeat) return;
+    keysDown.add(code);
+  } else {
+    // A release whose press the program never saw (escape that left full
+    // screen) is not passed on.
+    if (!keysDown.delete(code)) return;
+  }
+  current._lumora_key(code, pressed ? 1 : 0);
+}
+window.addEventListener('keydown', (event) => onKey(event, true));
+window.addEventListener('keyup', (event) => onKey(event, false));
+
+// ---- sound --------------------------------------------------------------------
+
+// One audio context for the page (it may only start from a click); each run
+// plays through a ScriptProcessorNode that pulls samples from the program.
+const audio = { context: null, node: null, startAt: null, pendingStart: false };
+
+function audioOpen(sampleRate) {
+  const AudioContext = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContext) return false;
+  try {
+    if (!audio.context) audio.context = new AudioContext({ sampleRate: sampleRate, latencyHint: 'interactive' });
+    const node = audio.context.createScriptProcessor(kSampleBlock, 0, 2);
+    node.onaudioprocess = fillAudio;
+    node.connect(audio.context.destination);
+    audio.node = node;
+    audio.startAt = null;
+    audio.pendingStart = false;
+    return true;
+  } catch (e) {
+    console.error(e);
+    return false;
+  }
+}
+
+function fillAudio(event) {
+  const left = event.outputBuffer.getChannelData(0);
+  const right = event.outputBuffer.getChannelData(1);
+  const n = left.length;
+  const pointer = current ? current._lumora_audio_render(n) : 0;
+  if (!pointer) {
+    left.fill(0);
+    right.fill(0);
+    return;
+  }
+  if (audio.pendingStart) {
+    // The music's first sample is heard at this buffer's playback time.
+    audio.startAt = event.playbackTime;
+    audio.pendingStart = false;
+  }
+  const samples = current.HEAP16.subarray(pointer >> 1, (pointer >> 1) + 2 * n);
+  for (let i = 0; i < n; i++) {
+    left[i] = samples[2 * i] / 32768;
+    right[i] = samples[2 * i + 1] / 32768;
+  }
+}
+
+// The context's time of the sample now leaving the speakers.
+function heardTime() {
+  const context = audio.context;
+  if (context.getOutputTimestamp) {
+    const stamp = context.getOutputTimestamp();
+    if (stamp.performanceTime > 0)
+      return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+  }
+  return context.currentTime;
+}
+
+// Seconds of music heard so far: the program's clock. 0 until it starts.
+function audioSeconds() {
+  if (!audio.context || audio.startAt === null) return 0;
+  return Math.max(0, heardTime() - audio.startAt);
+}
+
+function stopAudio() {
+  if (audio.node) {
+    audio.node.onaudioprocess = null;
+    audio.node.disconnect();
+  }
+  audio.node = null;
+  audio.startAt = null;
+  audio.pendingStart = false;
+}
+
+// ---- the canvas and the test hook --------------------------------------------
+
+let picture = null;
+
+function putPicture(rgba, width, height) {
+  if (!picture || picture.width !== width || picture.height !== height)
+    picture = context2d.createImageData(width, height);
+  picture.data.set(rgba);
+  context2d.putImageData(picture, 0, 0);
+  if (timing.clickAt !== null && timing.firstSoundFrame === null && audioSeconds() > 0) {
+    timing.firstSoundFrame = performance.now() - timing.clickAt;
+    document.body.dataset.clickToSoundMs = timing.firstSoundFrame.toFixed(1);
+  }
+  frameCount++;
+  document.body.dataset.framesShown = String(frameCount);
+}
+let frameCount = 0;
+const timing = { clickAt: null, firstSoundFrame: null, hookStart: 0 };
+
+// zlib's CRC-32 over bytes.
+const crcTable = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+function hookFrame(frame) {
+  const bytes = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
+  document.body.dataset.hookMs = (performance.now() - timing.hookStart).toFixed(0);
+  document.title = 'frame ' + frame + ' crc32 ' + crc32(bytes).toString(16).padStart(8, '0');
+}
+
+// ---- the program ---------------------------------------------------------------
+
+function pageFor(request) {
+  return {
+    frames: request.frames,
+    archive: request.archive,
+    putPicture: putPicture,
+    audioOpen: audioOpen,
+    audioPlay: () => { audio.startAt = null; audio.pendingStart = true; },
+    audioClose: stopAudio,
+    audioSeconds: audioSeconds,
+    hookFrame: hookFrame,
+    fault: fault,
+    downloadPng: (name) => {
+      canvas.toBlob((blob) => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      }, 'image/png');
+    },
+    startOverlay: () => {
+      const start = () => {
+        timing.clickAt = performance.now();
+        if (audio.context) audio.context.resume();
+        current._lumora_start();
+      };
+      // "play again" was the click: the new run starts at once.
+      if (request.again) start();
+      else showOverlay('click to start', 'space moves on, escape ends, F12 saves the picture', start);
+    },
+    againOverlay: () => showOverlay('play again', '', () => {
+      request.again = true;
+      startRun();
+    }),
+  };
+}
+
+function readRequest() {
+  const request = { frames: 0, archive: kShowArchive, again: false };
+  const frames = params.get('frames');
+  if (frames !== null) {
+    if (!/^[1-9][0-9]{0,8}$/.test(frames)) throw new Error('The frames value "' + frames + '" is not a whole number from 1');
+    request.frames = Number(frames);
+  }
+  const archive = params.get('archive');
+  if (archive !== null) {
+    // A plain file name in this folder: nothing else is fetched.
+    if (!/^[A-Za-z0-9._-]+$/.test(archive) || archive.startsWith('.'))
+      throw new Error('The archive name "' + archive + '" is not a plain file name');
+    request.archive = archive;
+  }
+  return request;
+}
+
+async function fetchBytes(name) {
+  let response;
+  try {
+    response = await fetch(name);
+  } catch (e) {
+    throw new Error("Can't load " + name + ': ' + e.message);
+  }
+  if (!response.ok) throw new Error("Can't load " + name + ': ' + response.status + ' ' + response.statusText);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+let request = null;
+
+function startRun() {
+  stopAudio();
+  if (request.frames > 0) timing.hookStart = performance.now();
+  current = null;
+  const module = {
+    page: pageFor(request),
+    noInitialRun: false,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    instantiateWasm: (imports, done) => {
+      WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance, wasmModule), (e) => fault(String(e)));
+      return {};
+    },
+    preRun: [(m) => m.FS.writeFile('/' + request.archive, archiveBytes)],
+  };
+  current = module;
+  createLumora(module).then((m) => { current = m; }, (e) => { if (!/ExitStatus/.test(String(e))) fault(String(e)); });
+}
+
+async function main() {
+  try {
+    request = readRequest();
+    const [wasm, archive] = await Promise.all([
+      fetchBytes('lumora.wasm').then((bytes) => WebAssembly.compile(bytes)),
+      fetchBytes(request.archive),
+      loadScript('lumora.js'),
+    ]);
+    wasmModule = wasm;
+    archiveBytes = archive;
+  } catch (e) {
+    fault(e.message);
+    return;
+  }
+  startRun();
+}
+
+function loadScript(name) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = name;
+    script.onload = () => resolve();
+    script.onerror = () => reject(new Error("Can't load " + name));
+    document.head.appendChild(script);
+  });
+}
+
+main();

@@ -1,0 +1,78 @@
+// The C++ side of the page: each call goes to the page's object Module.page
+// (page.js), which owns the canvas, the overlays, the title and the address.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Base/Platform/web/web-page.h"
+
+namespace {
+
+EM_JS(int32_t, page_frames, (), { return Module.page.frames; });
+EM_JS(char*, page_archive, (), { return stringToNewUTF8(Module.page.archive); });
+EM_JS(void, page_start_overlay, (), { Module.page.startOverlay(); });
+EM_JS(void, page_again_overlay, (), { Module.page.againOverlay(); });
+EM_JS(void, page_hook_frame, (double frame), { Module.page.hookFrame(frame); });
+EM_JS(void, page_download, (const char* name), { Module.page.downloadPng(UTF8ToString(name)); });
+EM_JS(void, page_fault, (const char* message), { Module.page.fault(UTF8ToString(message)); });
+
+void (*gStep)() = nullptr;
+void (*gOnStart)() = nullptr;
+
+}  // namespace
+
+PageRequest ReadPageRequest() {
+    PageRequest request;
+    request.frames = page_frames();
+    char* archive = page_archive();
+    request.archive = archive;
+    free(archive);
+    return request;
+}
+
+const char* PageArchivePath() {
+    static std::string path;
+    path = "/" + ReadPageRequest().archive;
+    return path.c_str();
+}
+
+void RunEachAnimationFrame(void (*step)()) {
+    gStep = step;
+    // fps 0: the browser's requestAnimationFrame paces the calls; do not
+    // wait here (the caller returns to the page).
+    emscripten_set_main_loop(step, 0, 0);
+}
+
+void StopAnimationFrames() {
+    if (gStep) emscripten_cancel_main_loop();
+    gStep = nullptr;
+}
+
+void ShowStartOverlay(void (*onStart)()) {
+    gOnStart = onStart;
+    page_start_overlay();
+}
+
+void ShowPlayAgainOverlay() { page_again_overlay(); }
+
+void ReportHookFrame(int64_t frame) { page_hook_frame((double)frame); }
+
+void DownloadCanvasPng(int64_t frame) {
+    char name[32];
+    snprintf(name, sizeof name, "lumora-%06lld.png", (long long)frame);
+    page_download(name);
+}
+
+void ShowPageFault(const char*, const char* message) {
+    StopAnimationFrames();
+    page_fault(message);
+}
+
+// The viewer's click on "click to start" (a user gesture, so the page could
+// start its audio context in it).
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_start() {
+    void (*onStart)() = gOnStart;
+    gOnStart = nullptr;
+    if (onStart) onStart();
+}

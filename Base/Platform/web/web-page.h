@@ -1,0 +1,40 @@
+// The page the browser build runs in (index.html and page.js): what the web
+// program needs from it beyond the display, the keys and the sound. Only the
+// files in this folder talk to the browser; this header is plain C++.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the page's address asks for: index.html?frames=N&archive=NAME.
+struct PageRequest {
+    int64_t frames = 0;    // > 0: the test hook, N frames headless and unpaced
+    std::string archive;   // the archive's file name in the page's folder
+};
+PageRequest ReadPageRequest();
+
+// The page has fetched the archive and keeps it in the module's file system
+// under this name (the requested one, or the show's own).
+const char* PageArchivePath();
+
+// Calls step once per display refresh (requestAnimationFrame) from now on;
+// returns at once. StopAnimationFrames ends it.
+void RunEachAnimationFrame(void (*step)());
+void StopAnimationFrames();
+
+// The overlays: "click to start", whose click (with the page's audio running)
+// calls onStart once, and "play again" after the end, which starts a fresh
+// copy of the program.
+void ShowStartOverlay(void (*onStart)());
+void ShowPlayAgainOverlay();
+
+// The test hook's end: the canvas holds frame index `frame`; the page sets
+// its title to "frame K crc32 XXXXXXXX" from the canvas' pixels.
+void ReportHookFrame(int64_t frame);
+
+// F12: the canvas as lumora-NNNNNN.png, downloaded.
+void DownloadCanvasPng(int64_t frame);
+
+// The fatal-error box of the web build: the message in the page, and the
+// title "fatal: <message>" for the test hook.
+void ShowPageFault(const char* title, const char* message);

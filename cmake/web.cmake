@@ -1,0 +1,42 @@
+# The browser build (emcmake cmake, run by scripts/web): the same engine and
+# effects, with the web platform layer of Base/Platform/web/ in place of the
+# SDL one, into lumora.js + lumora.wasm beside index.html and page.js.
+# libopenmpt and UCL come built for WebAssembly from LUMORA_WEB_DEPS
+# (scripts/web-deps); the tools, tests and the archive come from the native
+# build.
+set(LUMORA_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
+    "libopenmpt and UCL built for WebAssembly (include/, lib/)")
+
+file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/Base/System/*.cpp ${CMAKE_SOURCE_DIR}/effects/*.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/web/*.cpp)
+list(APPEND web_sources
+     ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/display-backend.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/display-headless.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-module.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-null.cpp)
+
+add_executable(lumora ${web_sources})
+# WebAssembly's 128-bit SIMD; emscripten maps the SSE2 intrinsics of the
+# span fills onto it, with the same results.
+target_compile_options(lumora PRIVATE -msimd128 -msse2)
+set_target_properties(lumora PROPERTIES SUFFIX ".js")
+target_include_directories(lumora PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WEB_DEPS}/include)
+target_compile_definitions(lumora PRIVATE
+    LUMORA_BIGFILE_KEY=${LUMORA_BIGFILE_KEY}
+    LUMORA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(lumora PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
+# One instance per run of the show ("play again" makes a fresh one); the page
+# fetches the archive and writes it into the in-memory file system.
+target_link_options(lumora PRIVATE
+    -sMODULARIZE=1 -sEXPORT_NAME=createLumora -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS"
+    "-sEXPORTED_FUNCTIONS=_main,_lumora_key,_lumora_start,_lumora_audio_render")
+
+foreach(page index.html page.js)
+  add_custom_command(TARGET lumora POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+              ${CMAKE_SOURCE_DIR}/Base/Platform/web/${page} $<TARGET_FILE_DIR:lumora>/${page})
+endforeach()

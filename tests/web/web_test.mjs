@@ -1,0 +1,227 @@
+// The browser build in headless Chromium (scripts/test --web runs this):
+//  - the test hook (index.html?frames=N) gives exactly the native headless
+//    frame of the same index, for the real show and for a small archive of
+//    the test's own, compared as CRC-32 of the RGBA bytes;
+//  - a fault (a missing archive) shows in the title;
+//  - played as a viewer would (autoplay allowed instead of a click): the show
+//    advances and the AudioContext runs.
+// Prints the run's figures (speed against native, bytes loaded gzip'd, click
+// to first frame with sound) and ends with "N passed, N failed".
+//
+// usage: node tests/web/web_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+
+const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const require = createRequire(path.join(webDir, 'node', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-test-'));
+const site = path.join(scratch, 'site');
+fs.mkdirSync(site);
+for (const f of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'velmorquenta.bigfile'])
+  fs.copyFileSync(path.join(webDir, f), path.join(site, f));
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+// ---- the small archive: a script of a few effects with the generated music --
+
+function packTestArchive() {
+  const dir = path.join(scratch, 'small');
+  fs.mkdirSync(path.join(dir, 'intro'), { recursive: true });
+  fs.copyFileSync(path.join(nativeDir, 'data-gen/intro/velmor.mod'), path.join(dir, 'intro/velmor.mod'));
+  // Effects whose pictures come from sines and square roots: the routines
+  // the C library computes.
+  const script = [
+    '[EFFECTS]', '1 SinPlasma', '2 Dots2', '3 Plasma', '',
+    '[EVENT]', 'TIME', '0', '1 1', '1 2', '',
+    '[EVENT]', 'TIME', '1', '2 1', '1 3', '',
+    '[EVENT]', 'TIME', '1', '99', ''].join('\r\n');
+  fs.writeFileSync(path.join(dir, 'velmor.script'), script);
+  execFileSync(path.join(nativeDir, 'bigpack'),
+    ['create', path.join(site, 'small.bigfile'), '-C', dir, 'velmor.script', 'intro/velmor.mod']);
+  return path.join(site, 'small.bigfile');
+}
+
+// ---- native reference frames ------------------------------------------------
+
+// PNG (8-bit RGB or RGBA, not interlaced) to RGBA bytes, alpha 255.
+function readPngRgba(file) {
+  const data = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < data.length) {
+    const length = data.readUInt32BE(pos);
+    const type = data.toString('latin1', pos + 4, pos + 8);
+    const body = data.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error(file + ': not an 8-bit RGB(A) PNG');
+    } else if (type === 'IDAT') idat.push(body);
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let p = line[i];
+      if (filter === 1) p += a;
+      else if (filter === 2) p += b;
+      else if (filter === 3) p += (a + b) >> 1;
+      else if (filter === 4) {
+        const e = a + b - c, pa = Math.abs(e - a), pb = Math.abs(e - b), pc = Math.abs(e - c);
+        p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = p & 0xFF;
+    }
+    for (let x = 0; x < width; x++) {
+      const o = (y * width + x) * 4;
+      out[o] = row[x * channels];
+      out[o + 1] = row[x * channels + 1];
+      out[o + 2] = row[x * channels + 2];
+      out[o + 3] = 255;
+    }
+    [prev, row] = [row, prev];
+  }
+  return out;
+}
+
+// The native headless frame `index` (0-based) of an archive, as the hook's
+// title would name it. --start runs the frames before it unseen.
+function nativeFrame(archive, index) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const args = ['--headless', '--archive', archive, '--record', dir, '--frames', String(index + 1)];
+  if (index > 0) args.push('--start', ((index - 0.5) / 70).toFixed(9));
+  execFileSync(path.join(nativeDir, 'lumora'), args, { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+  const frames = fs.readdirSync(dir).filter((f) => f.startsWith('frame-')).sort();
+  if (frames.length === 0) return 'no frame';
+  const last = frames[frames.length - 1];
+  const k = Number(last.slice(6, 12));
+  return `frame ${k} crc32 ${zlib.crc32(readPngRgba(path.join(dir, last))).toString(16).padStart(8, '0')}`;
+}
+
+function nativeShowSeconds(archive, frames) {
+  const start = process.hrtime.bigint();
+  execFileSync(path.join(nativeDir, 'lumora'), ['--headless', '--archive', archive, '--frames', String(frames)],
+    { cwd: scratch, stdio: 'ignore' });
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+
+// ---- the page server and the browser ----------------------------------------
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(site, path.basename(name));
+  if (!fs.existsSync(file)) {
+    response.writeHead(404, 'Not Found');
+    response.end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  response.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(scratch, 'chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+async function hookTitle(query, timeout = 600000) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(base + 'index.html' + query);
+    await page.waitForFunction(() => /^(frame|fatal)/.test(document.title), { timeout, polling: 200 });
+    const title = await page.title();
+    const ms = await page.evaluate(() => Number(document.body.dataset.hookMs || 0));
+    return { title, ms };
+  } finally {
+    await page.close();
+  }
+}
+
+try {
+  const showArchive = path.join(site, 'velmorquenta.bigfile');
+  const small = packTestArchive();
+
+  // The small archive: a few frames around its change of effects.
+  for (const n of [1, 71, 140]) {
+    const web = await hookTitle(`?frames=${n}&archive=small.bigfile`);
+    check(`small archive, ?frames=${n}`, web.title === nativeFrame(small, n - 1),
+      `${web.title} / native ${nativeFrame(small, n - 1)}`);
+  }
+
+  // The real show: its first frame, one in the middle and the whole show.
+  const whole = 12899;
+  for (const n of [1, 6000]) {
+    const web = await hookTitle(`?frames=${n}`);
+    const native = nativeFrame(showArchive, n - 1);
+    check(`show, ?frames=${n}`, web.title === native, `${web.title} / native ${native}`);
+  }
+  const wholeWeb = await hookTitle(`?frames=${whole}`);
+  const wholeNative = nativeFrame(showArchive, whole - 1);
+  check(`show, ?frames=${whole}`, wholeWeb.title === wholeNative, `${wholeWeb.title} / native ${wholeNative}`);
+
+  const fault = await hookTitle('?frames=1&archive=missing.bigfile', 60000);
+  check('a missing archive is named in the title', /^fatal: Can't load missing\.bigfile: 404/.test(fault.title), fault.title);
+
+  // Played: the first frame waits under "click to start"; the click starts the
+  // show and its music.
+  const page = await browser.newPage();
+  await page.goto(base + 'index.html');
+  await page.waitForFunction(() => document.getElementById('overlay').textContent.includes('click to start'),
+    { timeout: 60000 });
+  await page.click('#overlay');
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const played = await page.evaluate(() => ({
+    frames: Number(document.body.dataset.framesShown || 0),
+    state: audio.context && audio.context.state,
+    seconds: audioSeconds(),
+    clickToSound: document.body.dataset.clickToSoundMs,
+  }));
+  check('played, the show advances', played.frames > 30, `${played.frames} frames shown in 3 s`);
+  check('played, the AudioContext runs', played.state === 'running' && played.seconds > 1,
+    `${played.state}, ${played.seconds.toFixed(2)} s of music`);
+  await page.close();
+
+  // Figures (one run each, on this machine as it is).
+  const nativeSeconds = nativeShowSeconds(showArchive, whole);
+  let gzipped = 0;
+  for (const f of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'velmorquenta.bigfile'])
+    gzipped += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
+  console.log(`figure: whole show unpaced, browser ${(wholeWeb.ms / 1000).toFixed(1)} s, native ` +
+    `${nativeSeconds.toFixed(1)} s: ${(nativeSeconds / (wholeWeb.ms / 1000)).toFixed(2)} of native speed`);
+  console.log(`figure: the page loads ${(gzipped / 1e6).toFixed(2)} MB gzip-compressed`);
+  console.log(`figure: click to first frame with sound ${played.clickToSound} ms`);
+} catch (e) {
+  check('the web test ran to its end', false, e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
