@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Base/System/portable-math.h"
+
 namespace {
 const char* const kSource = "Base\\System\\FlatEngine\\GenObjecte\\WaterObject\\waterobject";
 
@@ -34,7 +36,9 @@ void WaterObject::Generate() {
         float length = std::sqrt(x * x + y * y + z * z);
         Wave& wave = waves[i];
         wave.phaseA = across > 0.0f ? std::sinh(y / across) : 0.0f;
-        wave.phaseB = length > 0.0f ? std::cosh(z / length) : 1.0f;
+        // The C libraries differ in cosh's last bit, which the ripple's factor
+        // of 200 makes visible: the browser build must compute the same.
+        wave.phaseB = length > 0.0f ? PortableCoshf(z / length) : 1.0f;
         wave.x = x;
         wave.y = y;
         wave.z = z;
