@@ -1,19 +1,24 @@
-# The browser build (emcmake cmake, run by scripts/web): the same engine and
-# effects, with the web platform layer of Base/Platform/web/ in place of the
-# SDL one, into lumora.js + lumora.wasm beside index.html and page.js.
-# libopenmpt and UCL come built for WebAssembly from LUMORA_WEB_DEPS
-# (scripts/web-deps); the tools, tests and the archive come from the native
-# build.
+# The browser build (emcmake cmake, run by scripts/web): the same engine,
+# effects, start-up and frame loop, with the web platform layer of
+# Base/Platform/web/ in place of the SDL one, into lumora.js + lumora.wasm
+# beside index.html and page.js. libopenmpt and UCL come built for
+# WebAssembly from LUMORA_WEB_DEPS (scripts/web-deps); the tools, tests and
+# the archive come from the native build.
 set(LUMORA_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
     "libopenmpt and UCL built for WebAssembly (include/, lib/)")
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/Base/System/*.cpp ${CMAKE_SOURCE_DIR}/effects/*.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/web/*.cpp)
+# From the program entry only what the browser's run shares with the native
+# one; from the native platform layer only the module player (libopenmpt) and
+# the null sound of the test hook.
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/display-backend.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/display-headless.cpp
+     ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
+     ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
+     ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
+     ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/sound-module.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/sound-null.cpp)
 

@@ -174,9 +174,11 @@ try {
       `${web.title} / native ${nativeFrame(small, n - 1)}`);
   }
 
-  // The real show: its first frame, one in the middle and the whole show.
+  // The real show: its first frame, one of the water object's ripple (its
+  // phases come from cosh, where the C libraries differ), one in the middle
+  // and the whole show.
   const whole = 12899;
-  for (const n of [1, 6000]) {
+  for (const n of [1, 4415, 6000]) {
     const web = await hookTitle(`?frames=${n}`);
     const native = nativeFrame(showArchive, n - 1);
     check(`show, ?frames=${n}`, web.title === native, `${web.title} / native ${native}`);

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "Base/Platform/display-backend.h"
 #include "Base/Platform/web/display-web.h"
-#include "Base/System/layer.h"
+#include "Base/System/display-backend.h"
+#include "Base/System/key-source.h"
 
 namespace {
 
@@ -100,8 +100,6 @@ DisplayBackend* CreateWebDisplay() {
     gWebDisplay = display;
     return display;
 }
-
-DisplayBackend* CreateWindowDisplay() { return CreateWebDisplay(); }
 
 void FlushToCanvas() {
     if (gWebDisplay) gWebDisplay->Flush();

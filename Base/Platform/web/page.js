@@ -252,7 +252,7 @@ function readRequest() {
   const archive = params.get('archive');
   if (archive !== null) {
     // A plain file name in this folder: nothing else is fetched.
-    if (!/^[A-Za-z0-9._-]+$/.test(archive) || archive.startsWith('.'))
+    if (!/^[A-Za-z0-9._-]{1,200}$/.test(archive) || archive.startsWith('.'))
       throw new Error('The archive name "' + archive + '" is not a plain file name');
     request.archive = archive;
   }

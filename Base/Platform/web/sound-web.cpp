@@ -6,8 +6,8 @@
 #include <emscripten.h>
 
 #include "Base/Platform/sound-module.h"
-#include "Base/Platform/sound.h"
 #include "Base/Platform/web/sound-web.h"
+#include "Base/System/sound.h"
 
 namespace {
 

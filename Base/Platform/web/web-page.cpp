@@ -10,7 +10,7 @@
 namespace {
 
 EM_JS(int32_t, page_frames, (), { return Module.page.frames; });
-EM_JS(char*, page_archive, (), { return stringToNewUTF8(Module.page.archive); });
+EM_JS(void, page_archive, (char* out, int32_t size), { stringToUTF8(Module.page.archive, out, size); });
 EM_JS(void, page_start_overlay, (), { Module.page.startOverlay(); });
 EM_JS(void, page_again_overlay, (), { Module.page.againOverlay(); });
 EM_JS(void, page_hook_frame, (double frame), { Module.page.hookFrame(frame); });
@@ -25,16 +25,11 @@ void (*gOnStart)() = nullptr;
 PageRequest ReadPageRequest() {
     PageRequest request;
     request.frames = page_frames();
-    char* archive = page_archive();
+    // page.js allows only plain file names of at most 200 characters.
+    char archive[256] = "";
+    page_archive(archive, sizeof archive);
     request.archive = archive;
-    free(archive);
     return request;
-}
-
-const char* PageArchivePath() {
-    static std::string path;
-    path = "/" + ReadPageRequest().archive;
-    return path.c_str();
 }
 
 void RunEachAnimationFrame(void (*step)()) {

@@ -9,13 +9,11 @@
 // What the page's address asks for: index.html?frames=N&archive=NAME.
 struct PageRequest {
     int64_t frames = 0;    // > 0: the test hook, N frames headless and unpaced
-    std::string archive;   // the archive's file name in the page's folder
+    // The archive's file name in the page's folder; the page has fetched it
+    // into the module's file system under "/" and this name.
+    std::string archive;
 };
 PageRequest ReadPageRequest();
-
-// The page has fetched the archive and keeps it in the module's file system
-// under this name (the requested one, or the show's own).
-const char* PageArchivePath();
 
 // Calls step once per display refresh (requestAnimationFrame) from now on;
 // returns at once. StopAnimationFrames ends it.

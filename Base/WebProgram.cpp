@@ -1,0 +1,187 @@
+// The program as the browser runs it: the web build's entry, in place of
+// Main.cpp and the sessions. The page has put the archive into the module's
+// file system before main runs. The start-up (ShowStartup) and the frame
+// loop (FrameLoop) are the native program's; what differs is who drives the
+// loop:
+//
+//  - index.html?frames=N, the test hook: the loop runs N frames at once, with
+//    the virtual 70 fps clock and no sound, exactly as lumora --headless
+//    --frames N; the last frame goes to the canvas and the page reports its
+//    CRC.
+//  - otherwise the first frame is shown under "click to start"; the click
+//    starts the music, and from then on every display refresh runs the show
+//    frames that the audio clock says are due (70 a second, whatever the
+//    display's rate), so picture and music share one time base.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/FrameLoop.h"
+#include "Base/Platform/backends.h"
+#include "Base/Platform/web/display-web.h"
+#include "Base/Platform/web/sound-web.h"
+#include "Base/Platform/web/web-page.h"
+#include "Base/ShowFiles.h"
+#include "Base/ShowStartup.h"
+#include "Base/System/File.h"
+#include "Base/System/effect.h"
+#include "Base/System/fx-processor.h"
+#include "Base/System/input.h"
+#include "Base/System/layer.h"
+#include "Base/System/memory.h"
+#include "Base/System/sound.h"
+#include "Base/System/timer.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+// At most this many show frames in one display refresh: a page that was in
+// the background (the browser stops its refreshes) skips ahead instead of
+// running seconds of frames at once.
+constexpr int32_t kMaxFramesPerRefresh = 4;
+// The fade-out may not hold the page longer than this many refreshes.
+constexpr int32_t kMaxFadeRefreshes = 120;
+
+// Each shown frame is converted into the page's picture; the page copies it
+// to the canvas once per display refresh (FlushToCanvas).
+class CanvasSink : public FrameSink {
+public:
+    void TakeFrame(const uint32_t*, int32_t, int64_t index) override {
+        gDisplay.Present();
+        last = index;
+    }
+    int64_t last = -1;  // the index of the last frame shown
+};
+
+// F12: the canvas is downloaded as lumora-NNNNNN.png once the frame is on it.
+// The first listener: it passes every key on.
+class ScreenshotKey : public KeyListener {
+public:
+    bool OnKey(int32_t code, int32_t pressed, float) override {
+        if (code == kKeyF12 && pressed) wanted = true;
+        return true;
+    }
+    bool wanted = false;
+};
+
+// One run of the show, kept between the page's calls.
+struct WebRun {
+    std::unique_ptr<ShowStartup> startup;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<FrameLoop> loop;
+    CanvasSink canvas;
+    ScreenshotKey screenshot;
+    bool ended = false;
+    int32_t fadeRefreshes = 0;
+};
+WebRun* gRun = nullptr;
+
+// The start-up as the native run does it, up to the loaded script; false
+// when the player refuses the module (the run then ends quietly).
+bool OpenShow(WebRun& run, const PageRequest& request, bool hook) {
+    DisplayOptions options;
+    options.headless = hook;
+    run.startup = std::make_unique<ShowStartup>("/" + request.archive, std::vector<std::string>(), true, options,
+                                                CreateWebDisplay());
+    gKeyboard.AddListener(&run.screenshot);
+
+    run.sound.reset(hook ? CreateNullSound() : CreateWebSound());
+    if (!run.sound->Init()) FatalError("Can't initialize device");
+    int32_t moduleSize;
+    unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
+    bool loaded = run.sound->LoadModule(module, moduleSize);
+    MEM_FREE(module);
+    if (!loaded) return false;
+    gFxProcessor.LoadScript(kScriptName);
+
+    FrameLoopSettings settings;
+    settings.virtualClock = hook;
+    settings.frames = request.frames;
+    settings.callerPaces = !hook;
+    run.loop = std::make_unique<FrameLoop>(settings);
+    run.loop->AddSink(&run.canvas);
+    return true;
+}
+
+void CloseShow(WebRun& run) {
+    run.sound->Free();
+    run.sound.reset();
+    run.startup.reset();
+}
+
+// Once per display refresh while the show plays.
+void Refresh() {
+    WebRun& run = *gRun;
+    if (run.ended) {
+        // The last frame stays while the music fades; then "play again".
+        if (run.sound->FadeDone() || ++run.fadeRefreshes > kMaxFadeRefreshes) {
+            StopAnimationFrames();
+            CloseShow(run);
+            ShowPlayAgainOverlay();
+        }
+        return;
+    }
+    int32_t due = run.loop->FramesDue(kMaxFramesPerRefresh);
+    for (int32_t i = 0; i < due && !run.ended; i++) {
+        if (!run.loop->Step()) {
+            run.ended = true;
+            run.loop->End();
+            run.sound->FadeOut();
+        }
+    }
+    if (due == 0) return;
+    FlushToCanvas();
+    if (run.screenshot.wanted) {
+        DownloadCanvasPng(run.canvas.last);
+        run.screenshot.wanted = false;
+    }
+}
+
+// The viewer's click: the music and the clock start together.
+void StartPlaying() {
+    gRun->sound->Start();
+    gRun->sound->Play(0.0);
+    RunEachAnimationFrame(Refresh);
+}
+
+}  // namespace
+
+int main() {
+    SetFatalErrorBox(ShowPageFault);
+    PageRequest request = ReadPageRequest();
+    bool hook = request.frames > 0;
+    if (hook) Clock::UseVirtual();
+    else Clock::UseCounter(ReadAudioClock);
+
+    gRun = new WebRun();
+    WebRun& run = *gRun;
+    if (!OpenShow(run, request, hook)) {
+        CloseShow(run);
+        if (hook) ReportHookFrame(-1);
+        else ShowPlayAgainOverlay();
+        return 0;
+    }
+
+    if (hook) {
+        run.loop->Run();
+        FlushToCanvas();
+        ReportHookFrame(run.canvas.last);
+        CloseShow(run);
+        return 0;
+    }
+    // The first frame (clock 0: the music has not started) waits under the
+    // overlay for the click; the sound starts there, not when the loop
+    // begins.
+    run.loop->Begin();
+    if (!run.loop->Step()) {
+        run.loop->End();
+        FlushToCanvas();
+        CloseShow(run);
+        ShowPlayAgainOverlay();
+        return 0;
+    }
+    FlushToCanvas();
+    ShowStartOverlay(StartPlaying);
+    return 0;
+}
