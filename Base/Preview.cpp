@@ -236,13 +236,13 @@ void PreviewSession::RunOneFrame(bool seen) {
     gAnimationList.Update((float)time);
     gFxProcessor.AdvanceAll(time);
     Clock::SetVirtualFrames(k + 1);
-    // A frame of a replay that is not to be seen is drawn only where the
-    // run-up of --start draws one; the show's last frame always is.
-    if (seen || finishing || RunUpNeedsDraw()) {
-        uint32_t* pixels = gDisplay.LockFrameBuffer();
-        gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
-        gDisplay.UnlockFrameBuffer();
-    }
+    // A frame of a replay that is not to be seen runs as a frame of
+    // --start's run-up does (the effects' state steps, painted only where a
+    // later frame can show it); the show's last frame is always painted.
+    uint32_t* pixels = gDisplay.LockFrameBuffer();
+    if (seen || finishing) gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
+    else DrawUnseenFrame(pixels, gDisplay.FrameBufferRowLength());
+    gDisplay.UnlockFrameBuffer();
     shown = k;
     if (finishing) lastFrame = k;
 }
