@@ -201,6 +201,8 @@ function hookFrame(frame) {
   const bytes = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
   document.body.dataset.hookMs = (performance.now() - timing.hookStart).toFixed(0);
   document.title = 'frame ' + frame + ' crc32 ' + crc32(bytes).toString(16).padStart(8, '0');
+  // The hooked frame is there to be seen, as a screenshot of the page shows it.
+  overlay.hidden = true;
 }
 
 // ---- the program ---------------------------------------------------------------
