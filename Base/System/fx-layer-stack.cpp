@@ -56,3 +56,9 @@ void FxProcessor::DeleteAllInstances() {
     }
     layers.Clear();
 }
+
+EffectInstance* FxProcessor::FindInstance(int32_t id) {
+    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
+        if (instance->id == id) return instance;
+    return nullptr;
+}

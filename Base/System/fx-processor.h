@@ -151,6 +151,7 @@ private:
     bool ReadLine(File& file, char* line);
     void Fault(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void RunDueEvent(double now);
+    EffectInstance* FindInstance(int32_t id);  // the running one with this id; null if none
     void RunEvent(ScriptEvent* event);
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);

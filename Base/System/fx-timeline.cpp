@@ -116,12 +116,7 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
     }
 
     case COMMAND_END: {
-        EffectInstance* found = nullptr;
-        for (EffectInstance* i = layers.First(); i; i = layers.Next())
-            if (i->id == command->target) {
-                found = i;
-                break;
-            }
+        EffectInstance* found = FindInstance(command->target);
         if (!found) return;  // not running: nothing to end
         // The effect gets no further calls, but lives until the teardown.
         layers.Remove(found);
@@ -134,12 +129,7 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
         FatalError("COMMAND_ENDANDDELETE noch nicht unterstützt!");
 
     case COMMAND_SETPARAMETERS: {
-        EffectInstance* found = nullptr;
-        for (EffectInstance* i = layers.First(); i; i = layers.Next())
-            if (i->id == command->target) {
-                found = i;
-                break;
-            }
+        EffectInstance* found = FindInstance(command->target);
         if (!found) {
             snprintf(message, sizeof message, "parameters for id %d skipped: not running", command->target);
             DebugMessage(message, scriptName, command->line);
