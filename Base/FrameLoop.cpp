@@ -30,6 +30,13 @@ public:
             }
     }
 
+    // Whether no key event is queued by the frame at frameTime or before.
+    bool QuietUntil(double frameTime) const {
+        for (const Entry& entry : entries)
+            if (entry.state == Down || (entry.state == Waiting && frameTime + 1e-6 >= entry.press.time)) return false;
+        return true;
+    }
+
 private:
     enum State { Waiting, Down, Done };
     struct Entry {
@@ -48,9 +55,8 @@ bool RunUpNeedsDraw() { return true; }
 // where a later frame may show it (nothing repaints the whole frame first);
 // the sequencer answers from the running instances and the event that may
 // run next. Otherwise only the state steps run.
-void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength) {
-    if (gFxProcessor.UnseenFrameNeedsDraw()) gFxProcessor.DrawAll(pixels, rowLength);
-    else gFxProcessor.DrawAllUnseen(pixels, rowLength);
+void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double nextUnseenTime) {
+    gFxProcessor.DrawUnseenFrame(pixels, rowLength, nextUnseenTime);
 }
 
 void FrameLoop::ShowStarts(double time, int64_t index) {
@@ -120,8 +126,16 @@ bool FrameLoop::Step() {
 
     uint32_t* pixels = gDisplay.LockFrameBuffer();
     int32_t rowLength = gDisplay.FrameBufferRowLength();
-    if (runningUp) DrawUnseenFrame(pixels, rowLength);
-    else gFxProcessor.DrawAll(pixels, rowLength);
+    if (runningUp) {
+        // The next frame is unseen as well while it falls before --start;
+        // keys reach a headless run only from --press, a window's at any time.
+        double next = time + kFrameSeconds;
+        bool quiet = settings.virtualClock && Clock::IsVirtual() && next + 1e-6 < settings.start &&
+                     presses->QuietUntil(next);
+        DrawUnseenFrame(pixels, rowLength, quiet ? next : -1.0);
+    } else {
+        gFxProcessor.DrawAll(pixels, rowLength);
+    }
     gDisplay.UnlockFrameBuffer();
     // A frame of the run-up is not shown. The sinks read the frame buffer
     // after the unlock, which only ends the drawing: the pixels stay where

@@ -40,14 +40,16 @@ double FrameTime(int64_t frame) { return (double)((long double)frame / (long dou
 
 // The run-wide state back to where a new process starts: no key listener,
 // no effect, no script, no resource, no animation, the effects' shared state
-// at its start values, the one random sequence from its seed, the clock at
-// frame 0. The effects are ended before their shared state is reset.
+// at its start values, nothing queued with the 3D renderer, the one random
+// sequence from its seed, the clock at frame 0. The effects are ended before
+// their shared state is reset.
 void FreshStart() {
     gKeyboard.ResetRun();
     gFxProcessor.ResetRun();
     gResourceManager.ResetRun();
     gAnimationList.ResetRun();
     ResetEffectRunState();
+    if (FlatRenderer* renderer = gDisplay.Renderer()) renderer->ResetRun();
     SeedRand(1);
     Clock::SetVirtualFrames(0);
 }
@@ -227,7 +229,7 @@ bool PreviewSession::Start() {
 
 // One frame of the headless timeline: the same steps, in the same order and
 // with the same clock readings, as a --headless run's frame.
-void PreviewSession::RunOneFrame(bool seen) {
+void PreviewSession::RunOneFrame(bool seen, bool nextSeen) {
     int64_t k = shown + 1;
     Clock::SetVirtualFrames(k);
     gKeyboard.Poll();
@@ -240,8 +242,9 @@ void PreviewSession::RunOneFrame(bool seen) {
     // --start's run-up does (the effects' state steps, painted only where a
     // later frame can show it); the show's last frame is always painted.
     uint32_t* pixels = gDisplay.LockFrameBuffer();
+    // The replay sees no keys, so its next frame can be told unseen ahead.
     if (seen || finishing) gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
-    else DrawUnseenFrame(pixels, gDisplay.FrameBufferRowLength());
+    else DrawUnseenFrame(pixels, gDisplay.FrameBufferRowLength(), nextSeen ? -1.0 : FrameTime(k + 1));
     gDisplay.UnlockFrameBuffer();
     shown = k;
     if (finishing) lastFrame = k;
@@ -250,7 +253,7 @@ void PreviewSession::RunOneFrame(bool seen) {
 int64_t PreviewSession::RunTo(int64_t index) {
     // The replay sees none of the author's keys: the window's events wait.
     gKeyboard.Init(nullptr);
-    while (shown < index && (lastFrame < 0 || shown < lastFrame)) RunOneFrame(shown + 1 == index);
+    while (shown < index && (lastFrame < 0 || shown < lastFrame)) RunOneFrame(shown + 1 == index, shown + 2 >= index);
     gKeyboard.Init(gDisplay.WindowHandle());
     return shown;
 }

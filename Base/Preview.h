@@ -76,8 +76,9 @@ private:
     // Runs frames from the next one up to index (drawn, not shown); stops on
     // the show's last frame. Returns the index reached.
     int64_t RunTo(int64_t index);
-    // seen: the frame is to be shown (else a replay's frame on the way).
-    void RunOneFrame(bool seen = true);
+    // seen: the frame is to be shown (else a replay's frame on the way);
+    // nextSeen: so is the frame after it.
+    void RunOneFrame(bool seen = true, bool nextSeen = true);
     void Present();
     void SyncMusic();
     void HandleKey(int32_t code);

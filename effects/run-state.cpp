@@ -1,5 +1,6 @@
 #include "effects/run-state.h"
 
+#include "Base/System/FlatEngine/GenObjecte/WaterObject/waterobject.h"
 #include "effects/Dots2/dots2.h"
 #include "effects/Keftales/keftales.h"
 #include "effects/PlasmaBlender/plasma-blender.h"
@@ -22,4 +23,5 @@ void ResetEffectRunState() {
     Schriften::ResetRunState();
     ScreenWriter::ResetRunState();
     SplineScroller::ResetRunState();
+    WaterObject::ResetRunState();
 }

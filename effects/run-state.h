@@ -2,7 +2,7 @@
 // shared by every instance of the effect for the whole run (Keftales' loop,
 // the Presents sequence, QorvLogo's rise, the clocks of Dots2, Schriften,
 // PlasmaBlender and PlasmaExploder, ScreenWriter's space key, SplineScroller's
-// wipe): a later instance goes on where an earlier one stopped. A run of the
+// wipe, the ripple clock of FlatWorld's water objects): a later instance goes on where an earlier one stopped. A run of the
 // show ends with that state wherever the show left it.
 #pragma once
 

@@ -118,6 +118,12 @@ public:
     // the frames after it to come out as they would; asked after the frame's
     // AdvanceAll (fx-unseen.cpp).
     bool UnseenFrameNeedsDraw();
+    // A frame nobody sees, after its AdvanceAll: DrawAll where
+    // UnseenFrameNeedsDraw says so, else DrawAllUnseen with the renderer told
+    // that its painting is dead (fx-unseen.cpp). nextUnseenTime: the script
+    // time the next frame will read when the caller runs that frame unseen as
+    // well and no key can reach the show before it; negative otherwise.
+    void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double nextUnseenTime);
     // Times every Advance and Draw from now on (null: stop timing).
     void SetEffectTimer(EffectTimer* timer) { effectTimer = timer; }
     bool IsFinished() const { return finished; }
@@ -156,6 +162,9 @@ private:
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
     bool NextFrameStartsOver(ScriptEvent* event);
+    // Whether no event can run in a frame at script time `time` (none is due
+    // by then, none is triggered) and the show is not finishing.
+    bool QuietUntil(double time);
 
     List<RegistryEntry> registry;
     List<EffectDeclaration> declarations;

@@ -12,14 +12,47 @@
 // the frame buffer exact: a frame whose successor may not start over is
 // painted, and so (by the same rule, frame after frame) is everything it
 // builds on.
+//
+// The FlatEngine's renderer fills the scene queued in one frame at the next
+// frame's first SetCamera. In a frame whose painting is dead it drops that
+// scene instead, and when the next frame will be dead as well (the same
+// effects run: no event can run before it) nothing queued now would ever be
+// filled, so FlatWorld does not queue it.
 
 #include <vector>
 
+#include "Base/System/FlatEngine/flatrenderer.h"
 #include "Base/System/fx-processor.h"
+#include "Base/System/layer.h"
 
 void FxProcessor::DrawAllUnseen(uint32_t* pixels, int32_t rowLength) {
     for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
         instance->effect->DrawUnseen(pixels, rowLength);
+}
+
+void FxProcessor::DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double nextUnseenTime) {
+    if (UnseenFrameNeedsDraw()) {
+        DrawAll(pixels, rowLength);
+        return;
+    }
+    // With no event before it, the next frame runs the same instances with
+    // the same event to come, so UnseenFrameNeedsDraw answers there as here.
+    // (Triggers come from Advance and from keys, never from a Draw.)
+    FlatRenderer* renderer = gDisplay.Renderer();
+    if (renderer) {
+        renderer->unseenFrame = true;
+        renderer->nextFrameDrops = nextUnseenTime >= 0 && QuietUntil(nextUnseenTime);
+    }
+    DrawAllUnseen(pixels, rowLength);
+    if (renderer) renderer->unseenFrame = renderer->nextFrameDrops = false;
+}
+
+bool FxProcessor::QuietUntil(double time) {
+    if (finished || trigger) return false;
+    if (events.IsEmpty() || !current) return true;
+    // RunDueEvent runs a timed event once !(now < time); a margin keeps a
+    // frame time computed another way on the safe side.
+    return current->type == EVENTTYPE_TIME && time + 1e-6 < current->time;
 }
 
 bool FxProcessor::UnseenFrameNeedsDraw() {

@@ -225,9 +225,10 @@ TEST_F(Preview, TheEndStopsPausedOnTheLastFrame) {
     EXPECT_TRUE(session->Paused());
 }
 
-// A reload starts the real show afresh, the effects' shared state included:
-// the frame it replays to is the frame the first run showed there.
-TEST(PreviewOfTheShow, AReloadReplaysTheSameFrame) {
+// A reload or a seek starts the real show afresh, the effects' shared state
+// included (the ripple clock of the crystal, the 3D renderer's queue): every
+// frame it replays to is the frame that the first, fresh run showed there.
+TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
     Clock::UseVirtual();
     DisplayOptions options;
     options.headless = true;
@@ -245,14 +246,21 @@ TEST(PreviewOfTheShow, AReloadReplaysTheSameFrame) {
         gDisplay.UnlockFrameBuffer();
         return copy;
     };
-    // 50 s in, where effects of the show go on from state that an earlier
-    // instance left behind.
-    session.SeekTo(3500);
-    std::vector<uint32_t> first = frame();
+    // The logo at the start; 50 s in, where effects go on from state an
+    // earlier instance left; the rippling crystal; the finale's crystal,
+    // rippling and bursting at once.
+    const int64_t indices[] = {0, 3500, 4414, 9000};
+    std::vector<std::vector<uint32_t>> firstRun;
+    for (int64_t index : indices) {
+        session.SeekTo(index);
+        firstRun.push_back(frame());
+    }
     ASSERT_TRUE(session.Reload()) << session.Fault();
-    EXPECT_EQ(session.Index(), 3500);
-    EXPECT_TRUE(frame() == first);
-    session.SeekTo(0);
-    session.SeekTo(3500);
-    EXPECT_TRUE(frame() == first);
+    EXPECT_EQ(session.Index(), 9000);
+    EXPECT_TRUE(frame() == firstRun.back()) << "reload at 9000";
+    for (size_t i = 0; i < firstRun.size(); i++) {
+        session.SeekTo(indices[i] == 0 ? 1 : 0);  // back to a fresh start, then forward
+        session.SeekTo(indices[i]);
+        EXPECT_TRUE(frame() == firstRun[i]) << "seek to " << indices[i];
+    }
 }

@@ -83,6 +83,33 @@ void FlatWorld::Draw(uint32_t*, int32_t) {
     }
 }
 
+void FlatWorld::DrawUnseen(uint32_t* pixels, int32_t rowLength) {
+    renderer = gDisplay.Renderer();
+    if (!renderer || !renderer->pool) return;
+    if (!renderer->nextFrameDrops) {
+        Draw(pixels, rowLength);
+        return;
+    }
+    MatrixStack stack;
+    stack.Reset();
+    for (Camera* camera = cameras.First(); camera; camera = cameras.Next()) {
+        // SetCamera still runs: it drops the last frame's scene, and its clip
+        // rectangle stays in force for whatever is filled next.
+        renderer->SetCamera(camera);
+        for (Object* object = objects.First(); object; object = objects.Next()) StepObject(*object, stack);
+    }
+}
+
+void FlatWorld::StepObject(Object& object, MatrixStack& stack) {
+    if (object.enabled == 0) return;
+    Matrix4 identity;
+    SetIdentity(identity);
+    if (!stack.Push(identity)) return;
+    object.StepUnseen();
+    for (Object* child = object.children.First(); child; child = object.children.Next()) StepObject(*child, stack);
+    stack.Pop();
+}
+
 void FlatWorld::DrawObject(Object& object, Camera& camera, MatrixStack& stack) {
     if (object.enabled == 0) return;
     Matrix4 local;

@@ -26,6 +26,11 @@ public:
     ~FlatWorld() override;
 
     void Draw(uint32_t* pixels, int32_t rowLength) override;  // arguments unused: the cameras' viewports rule
+    // Draw, or where the renderer says the next frame drops what is queued
+    // now (FlatRenderer::nextFrameDrops), only what of Draw later frames build
+    // on: the cameras' clip rectangles and the objects' own steps (Object::
+    // StepUnseen), in Draw's order.
+    void DrawUnseen(uint32_t* pixels, int32_t rowLength) override;
     void Advance(double time) override;                       // Animate on every top-level object
     // "ObjectGenerator", "PolyGenerator": integers, the settings for scenes
     // loaded later (see LoadScene). "Scene": a scene file (".ffl") to load
@@ -58,6 +63,9 @@ public:
 
 protected:
     void DrawObject(Object& object, Camera& camera, MatrixStack& stack);
+    // DrawObject's state steps alone: the same objects, skipped by the same
+    // rules (disabled, or deeper than the stack holds).
+    void StepObject(Object& object, MatrixStack& stack);
     // Faces' colours from the material and the lights (world = the object's
     // world matrix, worldInverse already its transpose).
     void LightObject(Object& object, const Matrix4& world);

@@ -60,6 +60,10 @@ public:
     // Each time the object is drawn, after its transform is pushed and before
     // its vertices are projected.
     virtual void Update() {}
+    // In place of Update where the object is not drawn (a frame nobody
+    // sees): only the state that later Updates build on moves on, exactly
+    // as Update moves it; the mesh is left as it is.
+    virtual void StepUnseen() {}
     // Frees what Generate allocated. A derived class calls it from its own
     // destructor (the base destructor can no longer reach the derived part).
     virtual void Release() {}

@@ -87,7 +87,10 @@ void FlatRenderer::AddTriangle(Face* face, Vertex* vertices) {
 }
 
 void FlatRenderer::SetCamera(Camera* camera) {
-    if (pendingHead) Rasterise();
+    if (pendingHead) {
+        if (unseenFrame) DropPending();
+        else Rasterise();
+    }
     xMin = camera->x0 * 65536;
     yMin = camera->y0 * 65536;
     xMax = camera->x1 * 65536;
@@ -127,6 +130,18 @@ void FlatRenderer::Rasterise() {
     pendingHead = nullptr;
     pendingTail = nullptr;
     pool->Reset();
+}
+
+void FlatRenderer::DropPending() {
+    if (!pendingHead) return;
+    pendingHead = nullptr;
+    pendingTail = nullptr;
+    pool->Reset();
+}
+
+void FlatRenderer::ResetRun() {
+    DropPending();
+    xMin = yMin = xMax = yMax = 0;
 }
 
 namespace {

@@ -62,10 +62,25 @@ public:
     PolygonRecord* pendingHead = nullptr;            // queued polygons, submission order
     PolygonRecord* pendingTail = nullptr;
 
+    // Frames nobody sees (the --start run-up, the preview's replay). The
+    // sequencer sets both for the DrawUnseen calls of a frame whose painting
+    // a later frame covers before anyone sees or reads it.
+    // - unseenFrame: SetCamera drops what is pending instead of filling it.
+    // - nextFrameDrops: the next frame is such a frame as well and runs the
+    //   same effects, so a scene queued now would be dropped unfilled there:
+    //   FlatWorld leaves the queueing out and steps only its state.
+    bool unseenFrame = false;
+    bool nextFrameDrops = false;
+
     // Sorts the pending polygons back to front by the low 16 bits of their
     // keys (equal keys in submission order), fills them, empties the list and
     // resets the pool. Without a bound frame buffer nothing is filled.
     void Rasterise();
+    // Empties the pending list and the pool as Rasterise does, filling nothing.
+    void DropPending();
+    // Back to where a new process starts: nothing pending, no clip rectangle
+    // (the device outlives a fresh start of the show in the preview).
+    void ResetRun();
     // Clips one polygon to the clip rectangle and fills it by its mode. Spans
     // never leave the clip rectangle or the frame buffer.
     void FillPolygon(const PolygonRecord& record);

@@ -88,16 +88,8 @@ void ExplodingObject::Generate() {
 }
 
 void ExplodingObject::Update() {
-    random.state = 9182;
-    for (int32_t k = 0; k < kSpins; k++) {
-        angleX[k] += Fraction() * 0.02f;
-        angleY[k] += Fraction() * 0.02f;
-        angleZ[k] += Fraction() * 0.02f;
-        if (angleX[k] > 360.0f) angleX[k] -= 360.0f;
-        if (angleY[k] > 360.0f) angleY[k] -= 360.0f;
-        if (angleZ[k] > 360.0f) angleZ[k] -= 360.0f;
-        FromAngles(spin[k], angleX[k], angleY[k], angleZ[k], 0.0f, 0.0f, 0.0f);
-    }
+    TurnSpins();
+    for (int32_t k = 0; k < kSpins; k++) FromAngles(spin[k], angleX[k], angleY[k], angleZ[k], 0.0f, 0.0f, 0.0f);
     const int32_t shardCount = faceCount / 2;
     for (int32_t j = 0; j < shardCount; j++) {
         Shard& shard = shards[j];
@@ -111,6 +103,33 @@ void ExplodingObject::Update() {
                                vertices[3 * j + 2].position);
         faces[2 * j].normal = n;
         faces[2 * j + 1].normal = {-n.x, -n.y, -n.z, 1.0f};
+    }
+    MoveShards();
+}
+
+// The spin matrices and the mesh are rebuilt from the angles and the
+// centroids by the next Update.
+void ExplodingObject::StepUnseen() {
+    TurnSpins();
+    MoveShards();
+}
+
+void ExplodingObject::TurnSpins() {
+    random.state = 9182;
+    for (int32_t k = 0; k < kSpins; k++) {
+        angleX[k] += Fraction() * 0.02f;
+        angleY[k] += Fraction() * 0.02f;
+        angleZ[k] += Fraction() * 0.02f;
+        if (angleX[k] > 360.0f) angleX[k] -= 360.0f;
+        if (angleY[k] > 360.0f) angleY[k] -= 360.0f;
+        if (angleZ[k] > 360.0f) angleZ[k] -= 360.0f;
+    }
+}
+
+void ExplodingObject::MoveShards() {
+    const int32_t shardCount = faceCount / 2;
+    for (int32_t j = 0; j < shardCount; j++) {
+        Shard& shard = shards[j];
         shard.centroid.x += shard.velocity.x;
         shard.centroid.y += shard.velocity.y;
         shard.centroid.z += shard.velocity.z;

@@ -21,6 +21,8 @@ public:
     // rest corners, moved by its velocity, which decays by 1% and gains a
     // pull of 0.01 along -y.
     void Update() override;
+    // The angles turn on and the shards move, as in Update.
+    void StepUnseen() override;
     void Release() override;
 
     struct Shard {
@@ -40,4 +42,6 @@ public:
 
 private:
     float Fraction();  // 0..1 from the private sequence
+    void TurnSpins();   // each angle on by its step from the reseeded sequence
+    void MoveShards();  // each centroid on by its velocity, which decays and falls
 };

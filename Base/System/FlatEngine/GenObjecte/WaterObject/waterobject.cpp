@@ -8,11 +8,13 @@
 namespace {
 const char* const kSource = "Base\\System\\FlatEngine\\GenObjecte\\WaterObject\\waterobject";
 
-// The ripple clock of all water objects, never reset.
+// The ripple clock of all water objects; a run never resets it (only a
+// fresh start of the show does).
 float waterClock = 0.0f;
 }  // namespace
 
 float WaterObject::Clock() { return waterClock; }
+void WaterObject::ResetRunState() { waterClock = 0.0f; }
 
 WaterObject::~WaterObject() { Release(); }
 
@@ -56,3 +58,5 @@ void WaterObject::Update() {
     UpdateFaceNormals();
     waterClock += 0.041f;
 }
+
+void WaterObject::StepUnseen() { waterClock += 0.041f; }

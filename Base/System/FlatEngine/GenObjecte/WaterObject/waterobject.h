@@ -16,6 +16,8 @@ public:
     // Moves every vertex, recomputes the face normals, and advances the
     // shared clock by 0.041.
     void Update() override;
+    // The shared clock moves on alone: the vertices follow it at the next Update.
+    void StepUnseen() override;
     void Release() override;
 
     struct Wave {
@@ -27,4 +29,5 @@ public:
     Wave* waves = nullptr;           // one per vertex
 
     static float Clock();  // the shared ripple clock, 0 at start
+    static void ResetRunState();  // the clock back to 0 (see effects/run-state.h)
 };
