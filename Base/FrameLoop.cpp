@@ -50,15 +50,6 @@ private:
 // leaves the frame's drawing out altogether would lose them.
 bool RunUpNeedsDraw() { return true; }
 
-// The painting is needed where an effect reads the frame back into its state
-// (PlasmaExploder takes the logo apart where the frame beneath is dark) or
-// where a later frame may show it (nothing repaints the whole frame first);
-// the sequencer answers from the running instances and the event that may
-// run next. Otherwise only the state steps run.
-void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double nextUnseenTime) {
-    gFxProcessor.DrawUnseenFrame(pixels, rowLength, nextUnseenTime);
-}
-
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
     // The effects are timed from the first shown frame: the unseen run-up of
@@ -132,7 +123,7 @@ bool FrameLoop::Step() {
         double next = time + kFrameSeconds;
         bool quiet = settings.virtualClock && Clock::IsVirtual() && next + 1e-6 < settings.start &&
                      presses->QuietUntil(next);
-        DrawUnseenFrame(pixels, rowLength, quiet ? next : -1.0);
+        gFxProcessor.DrawUnseenFrame(pixels, rowLength, quiet ? next : -1.0);
     } else {
         gFxProcessor.DrawAll(pixels, rowLength);
     }

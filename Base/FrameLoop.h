@@ -29,16 +29,9 @@ public:
     virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
 };
 
-// A frame of an unseen run-up (--start's, the preview's replay), after its
-// AdvanceAll, on the locked frame buffer: every effect's DrawUnseen (the state
-// changes of its Draw), and the whole frame painted instead only where a later
-// frame can still show it or an effect reads it back. nextUnseenTime: the
-// script time of the next frame when it is unseen as well and no key can
-// reach the show before it, else negative (FxProcessor::DrawUnseenFrame).
-void DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double nextUnseenTime);
 // Whether an unseen frame must be drawn when the alternative is no Draw call
-// at all: always, since effects change state in Draw. DrawUnseenFrame is the
-// cheaper way to run such a frame.
+// at all: always, since effects change state in Draw. FxProcessor::
+// DrawUnseenFrame is the cheaper way to run such a frame.
 bool RunUpNeedsDraw();
 
 struct FrameLoopSettings {

@@ -244,7 +244,7 @@ void PreviewSession::RunOneFrame(bool seen, bool nextSeen) {
     uint32_t* pixels = gDisplay.LockFrameBuffer();
     // The replay sees no keys, so its next frame can be told unseen ahead.
     if (seen || finishing) gFxProcessor.DrawAll(pixels, gDisplay.FrameBufferRowLength());
-    else DrawUnseenFrame(pixels, gDisplay.FrameBufferRowLength(), nextSeen ? -1.0 : FrameTime(k + 1));
+    else gFxProcessor.DrawUnseenFrame(pixels, gDisplay.FrameBufferRowLength(), nextSeen ? -1.0 : FrameTime(k + 1));
     gDisplay.UnlockFrameBuffer();
     shown = k;
     if (finishing) lastFrame = k;

@@ -42,6 +42,9 @@ void BM_ReloadAt(benchmark::State& state) {
 }
 // 10 s, 90 s, and past the end: the last frame.
 BENCHMARK(BM_ReloadAt)->Arg(700)->Arg(6300)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Every 10 s of the show, for the worst point (--benchmark_filter=Sweep).
+void BM_ReloadSweep(benchmark::State& state) { BM_ReloadAt(state); }
+BENCHMARK(BM_ReloadSweep)->DenseRange(350, 12950, 700)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PageDownToTheLastPattern(benchmark::State& state) {
     PreviewSession& session = Session();
