@@ -201,8 +201,6 @@ bool FlatWorld::OnKey(int32_t code, int32_t pressed, float) {
 
 namespace {
 
-const char* const kSource = "Base\\System\\FlatEngine\\FlatWorld";
-
 // A new object of the kind the ObjectGenerator setting names.
 Object* MakeObject(int32_t generator) {
     switch (generator) {
