@@ -138,18 +138,54 @@ void LoadLineFont() {
     SetFatalErrorHook(nullptr);
 }
 
-// Writes a text line over a dark band at the bottom rows of the picture.
-void DrawLine(uint32_t* pixels, int32_t rowLength, int32_t bottom, const std::string& text, uint32_t band) {
-    int32_t height = gLineFont ? gLineFont->FontHeight() + 2 : 8;
-    int32_t top = bottom - height;
+int32_t LineHeight() { return gLineFont ? gLineFont->FontHeight() + 2 : 8; }
+
+// The lines of text, split to the picture's width.
+std::vector<std::string> WindowLines(const std::string& text) {
+    if (!gLineFont) return {text};
+    return SplitToWidth(text, kScreenWidth - 4,
+                        [](const std::string& line) { return gLineFont->TextWidth(line.c_str()); });
+}
+
+// Writes text lines over a dark band whose last row is bottom - 1.
+void DrawLines(uint32_t* pixels, int32_t rowLength, int32_t bottom, const std::vector<std::string>& lines,
+               uint32_t band) {
+    int32_t top = bottom - LineHeight() * (int32_t)lines.size();
     if (top < 0) top = 0;
     for (int32_t y = top; y < bottom; y++)
         for (int32_t x = 0; x < kScreenWidth; x++) pixels[y * rowLength + x] = band;
     if (!gLineFont) return;
-    gLineFont->DrawText(pixels, 2, top + 1, text.c_str(), rowLength);
+    for (size_t i = 0; i < lines.size(); i++) {
+        int32_t y = bottom - LineHeight() * (int32_t)(lines.size() - i) + 1;
+        if (y >= 0) gLineFont->DrawText(pixels, 2, y, lines[i].c_str(), rowLength);
+    }
 }
 
 }  // namespace
+
+std::vector<std::string> SplitToWidth(const std::string& text, int32_t width,
+                                      const std::function<int32_t(const std::string&)>& measure) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        // The longest piece from at that fits, preferring one that ends
+        // after a space or a comma.
+        size_t fits = at, broken = at;
+        for (size_t end = at + 1; end <= text.size(); end++) {
+            if (measure(text.substr(at, end - at)) > width) break;
+            fits = end;
+            if (text[end - 1] == ' ' || text[end - 1] == ',') broken = end;
+        }
+        if (fits == at) fits = at + 1;  // not even one character fits: it goes alone
+        size_t end = (fits == text.size() || broken == at) ? fits : broken;
+        std::string line = text.substr(at, end - at);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        at = end;
+        while (at < text.size() && text[at] == ' ') at++;
+    }
+    return lines;
+}
 
 int64_t FrameAtOrAfter(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -423,31 +459,31 @@ std::string PreviewSession::StatusText() const {
 
 // Shows the frame buffer; the status and fault lines go over it for the
 // window only and the rows under them are put back, since effects may read
-// the last frame back.
+// the last frame back. The fault stands at the bottom, the status above it.
 void PreviewSession::Present() {
     uint32_t* pixels = gDisplay.LockFrameBuffer();
     int32_t rowLength = gDisplay.FrameBufferRowLength();
-    bool overlay = showStatus || !fault.empty();
-    std::vector<uint32_t> saved;
-    constexpr int32_t kBandRows = 40;
-    int32_t first = kScreenHeight - kBandRows;
-    if (overlay) {
-        saved.resize((size_t)kBandRows * kScreenWidth);
-        for (int32_t y = 0; y < kBandRows; y++)
-            memcpy(&saved[(size_t)y * kScreenWidth], pixels + (first + y) * rowLength, kScreenWidth * 4);
-        int32_t bottom = kScreenHeight;
-        if (!fault.empty()) {
-            DrawLine(pixels, rowLength, bottom, fault, 0x600000);
-            bottom -= gLineFont ? gLineFont->FontHeight() + 2 : 8;
-        }
-        if (showStatus) DrawLine(pixels, rowLength, bottom, StatusText(), 0x202020);
+    std::vector<std::string> faultLines, statusLines;
+    if (!fault.empty()) faultLines = WindowLines(fault);
+    if (showStatus) statusLines = WindowLines(StatusText());
+    int32_t bandRows = LineHeight() * (int32_t)(faultLines.size() + statusLines.size());
+    if (bandRows > kScreenHeight) bandRows = kScreenHeight;
+    int32_t first = kScreenHeight - bandRows;
+    std::vector<uint32_t> saved((size_t)bandRows * kScreenWidth);
+    for (int32_t y = 0; y < bandRows; y++)
+        memcpy(&saved[(size_t)y * kScreenWidth], pixels + (first + y) * rowLength, kScreenWidth * 4);
+    int32_t bottom = kScreenHeight;
+    if (!faultLines.empty()) {
+        DrawLines(pixels, rowLength, bottom, faultLines, 0x600000);
+        bottom -= LineHeight() * (int32_t)faultLines.size();
     }
+    if (!statusLines.empty()) DrawLines(pixels, rowLength, bottom, statusLines, 0x202020);
     gDisplay.UnlockFrameBuffer();
     gDisplay.Present();
     lastPresent = presentClock;
-    if (overlay) {
+    if (bandRows > 0) {
         pixels = gDisplay.LockFrameBuffer();
-        for (int32_t y = 0; y < kBandRows; y++)
+        for (int32_t y = 0; y < bandRows; y++)
             memcpy(pixels + (first + y) * rowLength, &saved[(size_t)y * kScreenWidth], kScreenWidth * 4);
         gDisplay.UnlockFrameBuffer();
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ constexpr int32_t kKeyPageDown = 0xD1;
 
 // The first frame whose script time (frame / 70) is at or after seconds.
 int64_t FrameAtOrAfter(double seconds);
+
+// A text line for the window split into lines no wider than width (as
+// measured), broken after a space or a comma; a word wider than width is cut
+// where it reaches the edge. Empty text gives no lines.
+std::vector<std::string> SplitToWidth(const std::string& text, int32_t width,
+                                      const std::function<int32_t(const std::string&)>& measure);
 
 class PreviewSession : public KeyListener {
 public:

@@ -264,3 +264,23 @@ TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
         EXPECT_TRUE(frame() == firstRun[i]) << "seek to " << indices[i];
     }
 }
+
+// The status and fault lines wrap to the picture's width, after a space or
+// a comma, and cut a word that is wider than a line.
+TEST(PreviewLines, SplitToWidthBreaksAfterSpacesAndCommas) {
+    auto sixEach = [](const std::string& s) { return (int32_t)s.size() * 6; };
+    struct Case {
+        std::string text;
+        int32_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 100, {}},
+        {"abc def", 100, {"abc def"}},
+        {"2:58.07 f12465 paused ScreenClearer,WhiteBlend,Schriften", 180,
+         {"2:58.07 f12465 paused", "ScreenClearer,WhiteBlend,", "Schriften"}},
+        {"abcdefghij", 24, {"abcd", "efgh", "ij"}},
+        {"ab", 3, {"a", "b"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitToWidth(c.text, c.width, sixEach), c.lines) << c.text;
+}
