@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "Base/FrameLoop.h"
 #include "Base/FrameSinks.h"
@@ -570,8 +569,11 @@ int RunPreview(const ProgramOptions& options) {
                 double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
                 if (!session.Step(now)) break;
                 // Idle until the next frame is due, or a short nap while
-                // paused: the window and the watcher are still read.
-                std::this_thread::sleep_for(std::chrono::milliseconds(session.Paused() ? 20 : 1));
+                // paused: the window is still read, and a save wakes the
+                // nap at once. A save waiting for quiet is looked at every
+                // millisecond, so its reload starts when the quiet wait ends.
+                bool nap = session.Paused() && !session.ReloadPending();
+                watcher->Wait(nap ? 20 : 1);
             }
         } else {
             code = 1;

@@ -70,6 +70,8 @@ public:
         return marks.patternStarts.empty() ? 0 : FrameAtOrAfter(marks.patternStarts.back());
     }
     bool Paused() const { return paused; }
+    // A save was seen and its reload waits for quiet.
+    bool ReloadPending() const { return settler.Pending(); }
     const std::string& Fault() const { return fault; }
     int32_t Reloads() const { return reloads; }
     // The status line's text (shown in the window when Tab is on).

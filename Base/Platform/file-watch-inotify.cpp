@@ -1,5 +1,6 @@
 // The file watcher on Linux's inotify: one watch per folder, each folder below
 // a watched one included, read without blocking once per frame.
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -54,6 +55,16 @@ public:
             }
         }
         return true;
+    }
+
+    // Wakes at once on an event, so a save is seen when it lands.
+    void Wait(int32_t milliseconds) override {
+        if (fd < 0) {
+            FileWatcher::Wait(milliseconds);
+            return;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        poll(&ready, 1, milliseconds);
     }
 
     bool TakeChanges() override {

@@ -4,7 +4,10 @@
 // small events of one save give one reload.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 class FileWatcher {
@@ -18,6 +21,8 @@ public:
     // Never waits: true when anything changed under the paths since the last
     // call.
     virtual bool TakeChanges() = 0;
+    // Idles for up to milliseconds, or less once a change waits to be taken.
+    virtual void Wait(int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 };
 
 // An editor's save is a burst of events (truncate, write, close; or write a
