@@ -46,10 +46,6 @@ private:
     std::vector<Entry> entries;
 };
 
-// Every unseen frame has the effects' Draw state steps to make: a caller that
-// leaves the frame's drawing out altogether would lose them.
-bool RunUpNeedsDraw() { return true; }
-
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
     // The effects are timed from the first shown frame: the unseen run-up of

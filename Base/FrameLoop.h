@@ -29,11 +29,6 @@ public:
     virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
 };
 
-// Whether an unseen frame must be drawn when the alternative is no Draw call
-// at all: always, since effects change state in Draw. FxProcessor::
-// DrawUnseenFrame is the cheaper way to run such a frame.
-bool RunUpNeedsDraw();
-
 struct FrameLoopSettings {
     double start = 0;             // --start: frames before this script time are run up unseen
     int64_t frames = 0;           // --frames: the run ends after this many frames (0: no limit)

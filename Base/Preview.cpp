@@ -34,9 +34,6 @@
 
 namespace {
 
-
-double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
-
 // The run-wide state back to where a new process starts: no key listener,
 // no effect, no script, no resource, no animation, the effects' shared state
 // at its start values, nothing queued with the 3D renderer, the one random

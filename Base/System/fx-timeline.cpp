@@ -14,9 +14,6 @@ namespace {
 // The stand-by event once the list has run out: due at this absolute time.
 constexpr double kEndEventTime = 100000.0;
 
-// The script time frame k reads in a headless run (the virtual clock).
-double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
-
 }  // namespace
 
 std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer) {

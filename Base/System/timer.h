@@ -26,6 +26,10 @@ void UseCounter(Counter counter);
 constexpr int kFramesPerSecond = 70;
 constexpr double kFrameSeconds = 0.014285714285714285;  // 1/70
 
+// The script time frame k reads on the virtual clock: k / 70 s, rounded once
+// from long double as a Timer's reading is.
+inline double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
+
 class Timer {
 public:
     Timer();
