@@ -221,10 +221,6 @@ void ParticleStorm::MoveParticles() {
         }
         p->x += p->vx;
         p->y += p->vy;
-        // A particle that left the rectangle is dropped before it is drawn.
-        int32_t x = (int32_t)lrintf(p->x);
-        int32_t y = (int32_t)lrintf(p->y);
-        if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
     }
 }
 
@@ -244,8 +240,19 @@ void ParticleStorm::StirField() {
 // ---------------------------------------------------------------------------
 // Draw
 
-// Every live particle lies on the rectangle once Advance has run.
+// A particle off the rectangle is dropped.
+void ParticleStorm::StepFrame() {
+    for (Particle* p = particles.begin(); p < particles.end(); p++) {
+        if (!p->active) continue;
+        int32_t x = (int32_t)lrintf(p->x);
+        int32_t y = (int32_t)lrintf(p->y);
+        if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
+    }
+}
+
+// Every live particle lies on the rectangle once StepFrame has run.
 void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
+    StepFrame();
     for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;
         int32_t x = (int32_t)lrintf(p->x);

@@ -25,11 +25,11 @@ public:
 
     // Blends every live particle into the frame, then draws the current line.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
-    void DrawUnseen(uint32_t*, int32_t) override {}  // Draw only paints
+    // Drops the particles that left the rectangle, as Draw does, unpainted.
+    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     // time: script seconds. A cycle (burst, new place, next line) runs at the
     // first call and then at the first call more than 1.3 s after the last
-    // cycle; every call moves the particles one step (dropping those that
-    // leave the rectangle) and stirs the field.
+    // cycle; every call moves the particles one step and stirs the field.
     void Advance(double time) override;
 
     static constexpr int32_t kParticleCount = 10000;
@@ -60,6 +60,7 @@ private:
     void DrawLineImage();
     void MoveParticles();
     void StirField();
+    void StepFrame();
 
     // Cell (cx, cy) is entry cx + flowRows * cy: the row stride is the row
     // count, not the column count (the array is flowColumns * flowRows long).

@@ -233,9 +233,8 @@ TEST(ParticleStorm, FontOneRowHighSkipsTheBurst) {
 // A line of 70 glyphs (350 px) is moved to end 15 px before the right edge,
 // so it starts at x = -45. Its burst samples columns up to 348: samples at
 // 320 and beyond count as unlit (they do not read the next row), and
-// particles left of the rectangle (x < 0) are dropped in the step that makes
-// them, whether on the flow grid (x >= -15) or off it.
-TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheRectangle) {
+// particles left of the flow grid (x < -15) are dropped at once.
+TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheGrid) {
     ScratchFolder scratch;
     WriteFont(4);
     std::string wide(70, 'A');
@@ -255,11 +254,9 @@ TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheRectangle) {
     ref.Place(4);
     ref.Skip(kStirDraws);
     std::vector<std::pair<int, int>> burst = ref.Burst(350, 4, LitPixels(70));
-    // The particles left of x = 0 are dropped (one step moves a particle by
-    // less than 0.2 px, so none rounds across the edge).
-    std::vector<std::pair<int, int>> kept;
+    std::vector<std::pair<int, int>> kept;  // screen pixels of the particles left of x = -15 are dropped
     for (auto& b : burst)
-        if (b.first - 45 >= 0) kept.push_back({b.first - 45, (int)lrintf(b.second + wideY)});
+        if (b.first - 45 >= -15) kept.push_back({b.first - 45, (int)lrintf(b.second + wideY)});
     ASSERT_FALSE(kept.empty());
     EXPECT_LT(kept.size(), burst.size());
 
