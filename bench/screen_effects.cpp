@@ -1,6 +1,8 @@
-// The per-frame cost of the simple full-screen effects.
+// The per-frame cost of the simple full-screen effects, beside memset and
+// memcpy of a frame: the speed of memory, which a fill or a copy should reach.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "effects/Plasma/plasma.h"
@@ -36,6 +38,24 @@ void BM_ScreenClearerDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenClearerDraw);
+
+void BM_MemsetFrame(benchmark::State& state) {
+    std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
+    for (auto _ : state) {
+        memset(frame.data(), 0x10, frame.size() * 4);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_MemsetFrame);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<uint32_t> from(kScreenWidth * kScreenHeight, 0x101010), to(from.size());
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), to.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_MemcpyFrame);
 
 // A mid-fade level over a varied picture: the saturating add on every byte.
 void BM_WhiteBlendDraw(benchmark::State& state) {

@@ -9,9 +9,14 @@ void ScreenClearer::SetParameters(const char* text) {
 }
 
 void ScreenClearer::Draw(uint32_t* pixels, int32_t rowLength) {
-    if (bottom - top <= 0) return;
-    for (int32_t y = top; y < bottom; y++) {
+    // The colour and the rectangle are read once, into locals: the compiler
+    // cannot know that the frame does not overlap this object, so members
+    // would be read again for every pixel and the loop not vectorised.
+    const uint32_t fill = colour;
+    const int32_t x0 = left, x1 = right, y0 = top, y1 = bottom;
+    if (y1 - y0 <= 0) return;
+    for (int32_t y = y0; y < y1; y++) {
         uint32_t* row = pixels + y * rowLength;
-        for (int32_t x = left; x < right; x++) row[x] = colour;
+        for (int32_t x = x0; x < x1; x++) row[x] = fill;
     }
 }
