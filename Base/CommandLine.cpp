@@ -11,68 +11,241 @@
 
 namespace {
 
-struct OptionHelp {
-    const char* name;
-    const char* argument;     // "" for a flag
-    const char* description;  // lines broken by '\n'
-};
-
-// The options, one entry each: --help and the manual page are both written
-// from this table, so the two never disagree. Descriptions break their lines
-// where --help does; the manual page joins them.
-const OptionHelp kOptions[] = {
-    {"--window", "", "in a window instead of full screen"},
-    {"--scale", "N", "window size 320x240 times N, 1..8 (default 3); for --export the\n"
-                     "video's size the same way (default 4: 1280x960)"},
-    {"--scale-mode", "MODE", "how the picture fills the screen or a resized window: integer\n"
-                             "(whole multiples, black around), sharp (fills the height with\n"
-                             "even pixels; the default), fit (nearest pixels, uneven), crt\n"
-                             "(sharp with scan lines); a window at --scale N is exact N times\n"
-                             "in every mode but crt"},
-    {"--vsync", "", "show frames on the display's refresh; the show stays at 70 frames\n"
-                    "a second (on 60 Hz one frame in seven is left out, evenly)"},
-    {"--bpp", "B", "screen pixel layout: 32, 24, 16 (5-6-5) or 15 (5-5-5) (default 32)"},
-    {"--bgr", "", "blue in the high bits of each screen pixel instead of red"},
-    {"--mute", "", "no sound device; the music is still checked"},
-    {"--headless", "", "no window and no sound; a virtual clock at exactly 70 frames\n"
-                       "a second, unpaced, so two runs give identical frames"},
-    {"--frames", "N", "end after N presented frames (N >= 1)"},
-    {"--record", "DIR", "write every presented frame as DIR/frame-000000.png, ..."},
-    {"--press", "T:KEY", "press KEY in the first frame at script time >= T seconds and\n"
-                         "let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
-                         "may be given several times"},
-    {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile, looked\n"
-                          "up in the current folder, beside the program, then in\n"
-                          "../share/lumora/ beside the program"},
-    {"--data", "DIR", "read the data from the files in folder DIR instead of an archive\n"
-                      "(\"intro\\velmor.mod\" is DIR/intro/velmor.mod); may be given\n"
-                      "several times, searched in that order"},
-    {"--watch", "", "preview: reload the show at the same frame whenever a file under\n"
-                    "the --data folders (or the archive) changes; with transport keys\n"
-                    "(see README); window only"},
-    {"--start", "T", "begin at script time T seconds: the show runs unseen and\n"
-                     "unpaced up to the first frame at T or later (the music starts\n"
-                     "there); recorded frames keep their index in the whole show"},
-    {"--export", "FILE", "encode the show with its music into a video, no window or sound\n"
-                         "device needed: .mp4 or .mkv (H.264, AAC), .webm (VP9, Opus);\n"
-                         "scaled by --scale (default 4: 1280x960)"},
-    {"--fps", "R", "with --export: R video frames a second, 1..240 (default 70); video\n"
-                   "frame k shows the show's frame at k/R seconds, the sound is unchanged"},
-    {"--check", "", "check the script and the data its effects load, report every\n"
-                    "fault, and print the timeline; exit 1 if anything is wrong"},
-    {"--stats", "", "at the end, print frame intervals, each effect's cost and the\n"
-                    "peak memory"},
-    {"--version", "", "print the version (and the commit it was built from) and exit"},
-    {"--help", "", "print this text and exit"},
-};
-
 const char kSummary[] = "Plays the show: full screen with sound until escape is let go or the script ends.";
 const char kKeys[] =
     "Keys: letting go of escape (or closing the window) ends the show; space moves\n"
     "some effects on; F12 saves the frame as lumora-NNNNNN.png in the current folder\n"
     "(or, where that is not writable, the pictures folder or home) and prints where;\n"
     "Alt+Enter switches between full screen and a window.";
-const char kExitCodes[] = "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line.";
+const char kExitCodes[] =
+    "Exit codes: 0 after a normal end, 1 after a fatal error, 2 for a bad command line,\n"
+    "128 + the signal when one ended the run (129 SIGHUP, 130 SIGINT, 143 SIGTERM).";
+
+bool ParseInteger(const char* text, int64_t low, int64_t high, int64_t* value) {
+    if (!*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+// A plain decimal number of seconds >= 0 ("1.43"; no sign, exponent or hex).
+bool ParseSeconds(const char* text, double* seconds) {
+    if (!*text) return false;
+    int dots = 0;
+    for (const char* c = text; *c; c++) {
+        if (*c == '.') dots++;
+        else if (*c < '0' || *c > '9') return false;
+    }
+    if (dots > 1 || strcmp(text, ".") == 0) return false;
+    char* end = nullptr;
+    double value = strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(value) || value < 0) return false;
+    *seconds = value;
+    return true;
+}
+
+// What an option does with its value (null for a flag). false: error holds
+// the reason, one line that names the option and the value.
+using ApplyOption = bool (*)(ProgramOptions& options, const char* value, std::string* error);
+
+struct OptionHelp {
+    const char* name;
+    const char* argument;     // "" for a flag
+    const char* description;  // lines broken by '\n'
+    ApplyOption apply;        // null for --help and --version, which end the parsing
+};
+
+bool Refuse(std::string* error, const char* option, const char* takes, const char* value) {
+    *error = std::string(option) + " takes " + takes + ", not '" + value + "'";
+    return false;
+}
+
+// The options, one entry each: the parser, --help and the manual page are
+// all driven by this table, so an option cannot be in one and not the
+// others. Descriptions break their lines where --help does; the manual page
+// joins them.
+const OptionHelp kOptions[] = {
+    {"--window", "", "in a window instead of full screen",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.windowed = true;
+         return true;
+     }},
+    {"--scale", "N", "window size 320x240 times N, 1..8 (default 3); for --export the\n"
+                     "video's size the same way (default 4: 1280x960)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, 1, 8, &n)) return Refuse(error, "--scale", "a whole number from 1 to 8", value);
+         o.scale = (int32_t)n;
+         o.scaleGiven = true;
+         return true;
+     }},
+    {"--scale-mode", "MODE", "how the picture fills the screen or a resized window: integer\n"
+                             "(whole multiples, black around), sharp (fills the height with\n"
+                             "even pixels; the default), fit (nearest pixels, uneven), crt\n"
+                             "(sharp with scan lines); a window at --scale N is exact N times\n"
+                             "in every mode but crt",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         return ParseScaleMode(value, &o.scaleMode) ||
+                Refuse(error, "--scale-mode", "integer, sharp, fit or crt", value);
+     }},
+    {"--vsync", "", "show frames on the display's refresh; the show stays at 70 frames\n"
+                    "a second (on 60 Hz one frame in seven is left out, evenly)",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.vsync = true;
+         return true;
+     }},
+    {"--bpp", "B", "screen pixel layout: 32, 24, 16 (5-6-5) or 15 (5-5-5) (default 32)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, 15, 32, &n) || (n != 32 && n != 24 && n != 16 && n != 15))
+             return Refuse(error, "--bpp", "32, 24, 16 or 15", value);
+         o.bpp = (int32_t)n;
+         return true;
+     }},
+    {"--bgr", "", "blue in the high bits of each screen pixel instead of red",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.bgr = true;
+         return true;
+     }},
+    {"--mute", "", "no sound device; the music is still checked",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.mute = true;
+         return true;
+     }},
+    {"--stereo", "PERCENT", "the music's stereo separation, 0 (mono) to 200 (default 100)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, 0, 200, &n)) return Refuse(error, "--stereo", "a percentage from 0 to 200", value);
+         o.sound.stereo = (int32_t)n;
+         return true;
+     }},
+    {"--interpolation", "TAPS", "the music's resampler: 1 (none), 2 (linear), 4 (cubic) or 8\n"
+                                "(windowed sinc; the default); --amiga, while on, takes its place",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, 1, 8, &n) || (n != 1 && n != 2 && n != 4 && n != 8))
+             return Refuse(error, "--interpolation", "1, 2, 4 or 8", value);
+         o.sound.interpolation = (int32_t)n;
+         return true;
+     }},
+    {"--amiga", "MODE", "the Amiga resampler for Amiga modules: off (the default), auto,\n"
+                        "a500, a1200 or unfiltered; while on it overrides --interpolation",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         static const char* const kNames[] = {"off", "auto", "a500", "a1200", "unfiltered"};  // by Amiga
+         for (int i = 0; i < 5; i++)
+             if (strcmp(value, kNames[i]) == 0) {
+                 o.sound.amiga = (SoundSettings::Amiga)i;
+                 return true;
+             }
+         return Refuse(error, "--amiga", "off, auto, a500, a1200 or unfiltered", value);
+     }},
+    {"--audio-offset", "MS", "the sound is heard MS milliseconds later (or, negative, earlier)\n"
+                             "than the device says, as with wireless headphones: the picture\n"
+                             "follows, -1000..1000 (default 0)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, -1000, 1000, &n))
+             return Refuse(error, "--audio-offset", "milliseconds from -1000 to 1000", value);
+         o.audioOffsetMs = (int32_t)n;
+         return true;
+     }},
+    {"--headless", "", "no window and no sound; a virtual clock at exactly 70 frames\n"
+                       "a second, unpaced, so two runs give identical frames",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.headless = true;
+         return true;
+     }},
+    {"--frames", "N", "end after N presented frames (N >= 1)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         return ParseInteger(value, 1, INT64_MAX, &o.frames) ||
+                Refuse(error, "--frames", "a whole number of at least 1", value);
+     }},
+    {"--record", "DIR", "write every presented frame as DIR/frame-000000.png, ...",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         if (!*value) return Refuse(error, "--record", "a folder name", value);
+         o.recordDir = value;
+         return true;
+     }},
+    {"--press", "T:KEY", "press KEY in the first frame at script time >= T seconds and\n"
+                         "let it go in the next frame; KEY: escape, space, f1..f12, 0..9;\n"
+                         "may be given several times",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         KeyPress press;
+         if (!ParseKeyPress(value, &press))
+             return Refuse(error, "--press", "T:KEY (seconds, then escape, space, f1..f12 or 0..9)", value);
+         o.presses.push_back(press);
+         return true;
+     }},
+    {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile, looked\n"
+                          "up in the current folder, beside the program, then in\n"
+                          "../share/lumora/ beside the program",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         if (!*value) return Refuse(error, "--archive", "a file name", value);
+         o.archive = value;
+         return true;
+     }},
+    {"--data", "DIR", "read the data from the files in folder DIR instead of an archive\n"
+                      "(\"intro\\velmor.mod\" is DIR/intro/velmor.mod); may be given\n"
+                      "several times, searched in that order",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         if (!*value) return Refuse(error, "--data", "a folder name", value);
+         o.dataDirs.push_back(value);
+         return true;
+     }},
+    {"--watch", "", "preview: reload the show at the same frame whenever a file under\n"
+                    "the --data folders (or the archive) changes; with transport keys\n"
+                    "(see README); window only",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.watch = true;
+         return true;
+     }},
+    {"--start", "T", "begin at script time T seconds: the show runs unseen and\n"
+                     "unpaced up to the first frame at T or later (the music starts\n"
+                     "there); recorded frames keep their index in the whole show",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         return ParseSeconds(value, &o.start) || Refuse(error, "--start", "a time in seconds (0 or more)", value);
+     }},
+    {"--export", "FILE", "encode the show with its music into a video, no window or sound\n"
+                         "device needed: .mp4 or .mkv (H.264, AAC), .webm (VP9, Opus);\n"
+                         "scaled by --scale (default 4: 1280x960)",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         if (!IsVideoExportName(value))
+             return Refuse(error, "--export", "a file name ending in .mp4, .mkv or .webm", value);
+         o.exportFile = value;
+         return true;
+     }},
+    {"--fps", "R", "with --export: R video frames a second, 1..240 (default 70); video\n"
+                   "frame k shows the show's frame at k/R seconds, the sound is unchanged",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         int64_t n;
+         if (!ParseInteger(value, 1, 240, &n)) return Refuse(error, "--fps", "a whole number from 1 to 240", value);
+         o.fps = (int32_t)n;
+         return true;
+     }},
+    {"--check", "", "check the script and the data its effects load, report every\n"
+                    "fault, and print the timeline; exit 1 if anything is wrong",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.check = true;
+         return true;
+     }},
+    {"--stats", "", "at the end, print frame intervals, each effect's cost and the\n"
+                    "peak memory",
+     [](ProgramOptions& o, const char*, std::string*) {
+         o.stats = true;
+         return true;
+     }},
+    {"--version", "", "print the version (and the commit it was built from) and exit", nullptr},
+    {"--help", "", "print this text and exit", nullptr},
+};
+
+const OptionHelp* FindOption(const std::string& name) {
+    for (const OptionHelp& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
 
 std::string BuildUsage() {
     std::string text = "usage: lumora [options]\n";
@@ -117,32 +290,6 @@ std::string Roff(const char* text) {
 }
 
 // A whole decimal integer in [low, high].
-bool ParseInteger(const char* text, int64_t low, int64_t high, int64_t* value) {
-    if (!*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    *value = v;
-    return true;
-}
-
-// A plain decimal number of seconds >= 0 ("1.43"; no sign, exponent or hex).
-bool ParseSeconds(const char* text, double* seconds) {
-    if (!*text) return false;
-    int dots = 0;
-    for (const char* c = text; *c; c++) {
-        if (*c == '.') dots++;
-        else if (*c < '0' || *c > '9') return false;
-    }
-    if (dots > 1 || strcmp(text, ".") == 0) return false;
-    char* end = nullptr;
-    double value = strtod(text, &end);
-    if (*end != '\0' || !std::isfinite(value) || value < 0) return false;
-    *seconds = value;
-    return true;
-}
-
 ParseResult Fail(std::string* error, const std::string& text) {
     *error = text;
     return ParseResult::Error;
@@ -215,118 +362,29 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         // "--name=value" is taken as "--name value".
-        std::string inlineValue;
-        bool hasInline = false;
+        const char* inlineValue = nullptr;
         size_t eq = arg.find('=');
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInline = true;
+            inlineValue = argv[i] + eq + 1;
+            arg.resize(eq);
         }
+        if (arg == "-h") arg = "--help";
 
-        auto flag = [&](bool* target) {
-            if (hasInline) {
-                *error = arg + " takes no value";
-                return false;
-            }
-            *target = true;
-            return true;
-        };
+        const OptionHelp* option = FindOption(arg);
+        if (!option) {
+            if (arg.size() > 1 && arg[0] == '-') return Fail(error, "unrecognized option '" + std::string(argv[i]) + "'");
+            return Fail(error, "extra operand '" + arg + "'");
+        }
+        if (!option->apply) return arg == "--help" ? ParseResult::Help : ParseResult::Version;
         const char* value = nullptr;
-        auto needValue = [&]() {
-            if (hasInline) {
-                value = inlineValue.c_str();
-                return true;
-            }
-            if (i + 1 >= argc) {
-                *error = arg + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-
-        if (arg == "--help" || arg == "-h") {
-            return ParseResult::Help;
-        } else if (arg == "--version") {
-            return ParseResult::Version;
-        } else if (arg == "--window") {
-            if (!flag(&options->windowed)) return ParseResult::Error;
-        } else if (arg == "--bgr") {
-            if (!flag(&options->bgr)) return ParseResult::Error;
-        } else if (arg == "--mute") {
-            if (!flag(&options->mute)) return ParseResult::Error;
-        } else if (arg == "--headless") {
-            if (!flag(&options->headless)) return ParseResult::Error;
-        } else if (arg == "--vsync") {
-            if (!flag(&options->vsync)) return ParseResult::Error;
-        } else if (arg == "--scale-mode") {
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseScaleMode(value, &options->scaleMode))
-                return Fail(error, "--scale-mode takes integer, sharp, fit or crt, not '" + std::string(value) + "'");
-        } else if (arg == "--fps") {
-            int64_t n;
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 1, 240, &n))
-                return Fail(error, "--fps takes a whole number from 1 to 240, not '" + std::string(value) + "'");
-            options->fps = (int32_t)n;
-        } else if (arg == "--watch") {
-            if (!flag(&options->watch)) return ParseResult::Error;
-        } else if (arg == "--check") {
-            if (!flag(&options->check)) return ParseResult::Error;
-        } else if (arg == "--stats") {
-            if (!flag(&options->stats)) return ParseResult::Error;
-        } else if (arg == "--export") {
-            if (!needValue()) return ParseResult::Error;
-            if (!IsVideoExportName(value))
-                return Fail(error, "--export takes a file name ending in .mp4, .mkv or .webm, not '" +
-                                       std::string(value) + "'");
-            options->exportFile = value;
-        } else if (arg == "--start") {
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseSeconds(value, &options->start))
-                return Fail(error, "--start takes a time in seconds (0 or more), not '" + std::string(value) + "'");
-        } else if (arg == "--scale") {
-            int64_t n;
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 1, 8, &n))
-                return Fail(error, "--scale takes a whole number from 1 to 8, not '" + std::string(value) + "'");
-            options->scale = (int32_t)n;
-            options->scaleGiven = true;
-        } else if (arg == "--bpp") {
-            int64_t n;
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 15, 32, &n) || (n != 32 && n != 24 && n != 16 && n != 15))
-                return Fail(error, "--bpp takes 32, 24, 16 or 15, not '" + std::string(value) + "'");
-            options->bpp = (int32_t)n;
-        } else if (arg == "--frames") {
-            int64_t n;
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseInteger(value, 1, INT64_MAX, &n))
-                return Fail(error, "--frames takes a whole number of at least 1, not '" + std::string(value) + "'");
-            options->frames = n;
-        } else if (arg == "--record") {
-            if (!needValue()) return ParseResult::Error;
-            if (!*value) return Fail(error, "--record needs a folder name");
-            options->recordDir = value;
-        } else if (arg == "--archive") {
-            if (!needValue()) return ParseResult::Error;
-            if (!*value) return Fail(error, "--archive needs a file name");
-            options->archive = value;
-        } else if (arg == "--data") {
-            if (!needValue()) return ParseResult::Error;
-            if (!*value) return Fail(error, "--data needs a folder name");
-            options->dataDirs.push_back(value);
-        } else if (arg == "--press") {
-            KeyPress press;
-            if (!needValue()) return ParseResult::Error;
-            if (!ParseKeyPress(value, &press))
-                return Fail(error, "--press takes T:KEY (seconds, then escape, space, f1..f12 or 0..9), not '" +
-                                       std::string(value) + "'");
-            options->presses.push_back(press);
-        } else {
-            return Fail(error, "unknown option '" + std::string(argv[i]) + "'");
+        if (*option->argument) {
+            if (inlineValue) value = inlineValue;
+            else if (i + 1 < argc) value = argv[++i];
+            else return Fail(error, "option '" + arg + "' requires an argument");
+        } else if (inlineValue) {
+            return Fail(error, "option '" + arg + "' doesn't allow an argument");
         }
+        if (!option->apply(*options, value, error)) return ParseResult::Error;
     }
     if (options->fps != 70 && options->exportFile.empty())
         return Fail(error, "--fps applies to --export only");

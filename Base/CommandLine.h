@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/System/layer.h"
+#include "Base/System/sound.h"
 
 // One --press T:KEY: the key goes down in the first frame whose script time is
 // at least time, and up again in the frame after it.
@@ -36,6 +37,8 @@ struct ProgramOptions {
     double start = 0;              // seconds: frames before this script time are not shown
     bool check = false;            // check the script and its data, print the timeline
     bool stats = false;            // print what the run cost at its end
+    SoundSettings sound;           // --stereo, --interpolation, --amiga
+    int32_t audioOffsetMs = 0;     // the sound is heard this much later than the device says
 };
 
 enum class ParseResult { Run, Help, Version, Error };

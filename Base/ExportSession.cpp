@@ -31,7 +31,9 @@ class ExportSound {
 public:
     explicit ExportSound(VideoExport& video) : video(video) {}
 
-    bool Load(const void* bytes, int32_t size) { return player.Load(bytes, size); }
+    bool Load(const void* bytes, int32_t size, const SoundSettings& settings) {
+        return player.Load(bytes, size, settings);
+    }
     void Play(double seconds) { player.Play(seconds); }
 
     void Frame() {
@@ -151,7 +153,7 @@ public:
     bool TakeModule(const void* bytes, int32_t size) override {
         video = std::make_unique<VideoExport>();
         sound = std::make_unique<ExportSound>(*video);
-        return sound->Load(bytes, size);
+        return sound->Load(bytes, size, options.sound);
     }
 
     void Prepare(FrameLoop& loop) override {

@@ -5,6 +5,7 @@
 #include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
 #include "Base/System/layer.h"
+#include "Base/System/sound.h"
 #include "Base/System/timer.h"
 
 // The --press schedule: each entry goes down in the first frame whose script
@@ -48,6 +49,9 @@ private:
 
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
+    // The sound has just started: from here the frames follow what is heard.
+    if (settings.heard)
+        heardClock = std::make_unique<HeardClock>(settings.heard->OutputLatency() + settings.audioOffset);
     // The effects are timed from the first shown frame: the unseen run-up of
     // --start is no part of what the run cost.
     if (settings.stats) gFxProcessor.SetEffectTimer(settings.stats);
@@ -64,6 +68,7 @@ bool FrameLoop::Run() {
 }
 
 void FrameLoop::Begin() {
+    heardClock.reset();
     presses = std::make_unique<PressSchedule>(settings.presses);
     runningUp = settings.start > 0;
     timer.Start();
@@ -102,6 +107,10 @@ bool FrameLoop::Step() {
             lastFrameEnd = timer.ReadSeconds();
         }
         ShowStarts(time, index);
+    }
+    if (heardClock && !runningUp) {
+        double heard = settings.heard->HeardSeconds();
+        time = heardClock->Next(time, heard < 0 ? -1.0 : heard - settings.audioOffset);
     }
     gAnimationList.Update((float)time);
     gFxProcessor.AdvanceAll(time);

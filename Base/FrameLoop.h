@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "Base/CommandLine.h"
+#include "Base/System/heard-clock.h"
 #include "Base/System/timer.h"
 
 class RunStats;
+class Sound;
 
 // Takes each frame the viewer sees: the window, the PNG recorder, the video
 // encoder, the screenshot key. Frames of the --start run-up are not handed on.
@@ -40,6 +42,12 @@ struct FrameLoopSettings {
     // The caller paces the frames (FramesDue) and the loop never waits: the
     // browser, whose display refreshes call it.
     bool callerPaces = false;
+    // A played run with sound: the script time each frame reads follows the
+    // music this device says is heard (HeardClock), while the frames stay
+    // paced by the system's counter. Null: the counter's time is read as it
+    // is (headless, export, --mute). Not owned.
+    Sound* heard = nullptr;
+    double audioOffset = 0;  // seconds the sound is heard later than the device says
 };
 
 class FrameLoop {
@@ -69,6 +77,9 @@ public:
     void Begin();
     bool Step();
     bool End();
+    // The clock that kept the picture on the heard music; null when the run
+    // had none.
+    const HeardClock* Heard() const { return heardClock.get(); }
     // callerPaces: how many frames the clock says are due now, at most `most`.
     // When more are due (the caller was held up, e.g. a hidden page), the
     // show's time jumps and only `most` are run.
@@ -84,6 +95,7 @@ private:
     class PressSchedule;
     std::unique_ptr<PressSchedule> presses;
     Timer timer;
+    std::unique_ptr<HeardClock> heardClock;
     long double lastFrameEnd = 0;
     int64_t index = 0;  // the next frame's index in the whole show
     bool runningUp = false;

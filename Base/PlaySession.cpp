@@ -13,6 +13,7 @@ public:
     DisplayBackend* CreateDisplay() override { return CreateSdlDisplay(); }
     // --mute opens no device but still checks the module.
     Sound* CreateSound() override { return mute ? CreateNullSound() : CreateSdlSound(); }
+    bool HearsMusic() override { return !mute; }
 
 private:
     bool mute;

@@ -183,14 +183,6 @@ std::vector<std::string> SplitToWidth(const std::string& text, int32_t width,
     return lines;
 }
 
-int64_t FrameAtOrAfter(double seconds) {
-    if (!(seconds > 0)) return 0;
-    int64_t frame = (int64_t)(seconds * kFramesPerSecond);
-    while (frame > 0 && FrameTime(frame - 1) >= seconds) frame--;
-    while (FrameTime(frame) < seconds) frame++;
-    return frame;
-}
-
 PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* archive, const char* archiveName)
     : sound(sound), watcher(watcher), archive(archive), archiveName(archiveName) {}
 
@@ -226,6 +218,7 @@ bool PreviewSession::LoadShow(std::string* error) {
             moduleBytes = module;
             ReadMarks();
         }
+        gFxProcessor.SetMusicClock(sound->Music());
         gFxProcessor.LoadScript(kScriptName);
     } catch (const ShowFault& f) {
         *error = f.message;
@@ -553,6 +546,7 @@ int RunPreview(const ProgramOptions& options) {
 
     Sound* sound = options.mute ? CreateNullSound() : CreateSdlSound();
     if (!sound->Init()) FatalError("Can't initialize device");
+    sound->SetSettings(options.sound);
     LoadLineFont();
 
     int code = 0;

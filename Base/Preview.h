@@ -15,6 +15,7 @@
 #include "Base/System/file-watch.h"
 #include "Base/System/input.h"
 #include "Base/System/sound.h"
+#include "Base/System/timer.h"
 
 class Bigfile;
 
@@ -30,8 +31,6 @@ constexpr int32_t kKeyLeft = 0xCB;
 constexpr int32_t kKeyRight = 0xCD;
 constexpr int32_t kKeyPageDown = 0xD1;
 
-// The first frame whose script time (frame / 70) is at or after seconds.
-int64_t FrameAtOrAfter(double seconds);
 
 // A text line for the window split into lines no wider than width (as
 // measured), broken after a space or a comma; a word wider than width is cut

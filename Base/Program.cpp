@@ -27,7 +27,8 @@ int ProgramMain(int argc, char** argv, const char* commit) {
         else printf("lumora %s\n", LUMORA_VERSION);
         return 0;
     case ParseResult::Error:
-        fprintf(stderr, "lumora: %s\n\n%s", error.c_str(), UsageText());
+        // As other command-line tools say it: the fault and where to look.
+        fprintf(stderr, "lumora: %s\nTry 'lumora --help' for more information.\n", error.c_str());
         return 2;
     case ParseResult::Run:
         break;

@@ -74,6 +74,10 @@ void RunStats::Print(FILE* out) const {
                     Quantile(cost.perFrame, 0.99) * 1e3, cost.perFrame.size());
         }
     }
+    if (sync)
+        fprintf(out, "sound: picture held back %.1f ms for the output latency; heard music minus picture at the end: "
+                     "%+.1f ms\n",
+                syncLatency * 1e3, syncDrift * 1e3);
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     int64_t own = std::max(ownPeakKiB, OwnMemoryKiB());

@@ -20,6 +20,13 @@ public:
     void Took(const char* effectName, double seconds) override;
     // Ends one presented frame: its interval and its effects' times.
     void FramePresented();
+    // A played run with sound: the latency the picture was held back by and
+    // how far the heard music was from the picture's time at the end.
+    void SoundSync(double latency, double drift) {
+        syncLatency = latency;
+        syncDrift = drift;
+        sync = true;
+    }
     // The report, a few lines of text.
     void Print(FILE* out) const;
 
@@ -41,4 +48,6 @@ private:
     std::chrono::steady_clock::time_point lastPresent;
     int64_t frames = 0;
     int64_t ownPeakKiB = 0;  // the largest OwnMemoryKiB seen, sampled each frame
+    bool sync = false;
+    double syncLatency = 0, syncDrift = 0;
 };

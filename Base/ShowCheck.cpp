@@ -6,11 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "Base/Platform/backends.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowStartup.h"
+#include "Base/System/File.h"
 #include "Base/System/fx-processor.h"
+#include "Base/System/memory.h"
+#include "Base/System/music-clock.h"
+#include "Base/System/sound.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
@@ -109,10 +114,21 @@ void CheckEffectsLoad(FxProcessor& sequencer, std::vector<std::string>& faults) 
     }
 }
 
+// Where an event stands in the music: an "@ORDER:ROW" event's position as
+// written, any other the row playing at its frame; "-" without music.
+std::string MusicPosition(FxProcessor& sequencer, const ScriptEvent& event, double time) {
+    int32_t order = event.musicOrder, row = event.musicRow;
+    if (order < 0) {
+        if (!sequencer.Music()) return "-";
+        sequencer.Music()->PositionAt(time, &order, &row);
+    }
+    return std::to_string(order) + ":" + std::to_string(row);
+}
+
 void PrintTimeline(FxProcessor& sequencer) {
     std::vector<TimelineEntry> timeline = ComputeTimeline(sequencer);
     printf("%s: %d events\n", kScriptName, sequencer.EventCount());
-    printf("    time    frame  what\n");
+    printf("    time    frame  music  what\n");
     for (const TimelineEntry& entry : timeline) {
         ScriptEvent* event = sequencer.EventAt(entry.eventIndex);
         std::vector<ScriptCommand*> commands;
@@ -120,7 +136,8 @@ void PrintTimeline(FxProcessor& sequencer) {
         std::string what;
         for (ScriptCommand* c : commands) what += (what.empty() ? "" : "; ") + Describe(sequencer, *c);
         if (what.empty()) what = "(nothing)";
-        printf("%8.3f s %7lld  %s\n", entry.time, (long long)entry.frame, what.c_str());
+        printf("%8.3f s %7lld  %5s  %s\n", entry.time, (long long)entry.frame,
+               MusicPosition(sequencer, *event, entry.time).c_str(), what.c_str());
     }
     int64_t frames = ShowFrameCount(sequencer);
     if (frames > 0) {
@@ -130,7 +147,8 @@ void PrintTimeline(FxProcessor& sequencer) {
     } else {
         printf("The script has no finish command: the show runs until escape is let go.\n");
     }
-    printf("(Effects that move the script on, on a key or by themselves, can make events come sooner.)\n");
+    printf("(Effects that move the script on, on a key or by themselves, can make an event come sooner;\n"
+           " the \"@\" events after it still wait for their time.)\n");
 }
 
 }  // namespace
@@ -186,6 +204,20 @@ int CheckShow(const ProgramOptions& options) {
     ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
                         CreateHeadlessDisplay());
 
+    // Events placed on the music are timed by the module's own clock: the
+    // module is read as a run reads it (a null sound), where there is one.
+    std::unique_ptr<Sound> sound(CreateNullSound());
+    SetFatalErrorHook(ThrowFault);
+    try {
+        int32_t size;
+        unsigned char* module = ReadWholeFile(kModuleName, &size);
+        if (sound->LoadModule(module, size)) gFxProcessor.SetMusicClock(sound->Music());
+        MEM_FREE(module);
+    } catch (const CheckFault&) {
+        // No module: a music time in the script says so as its fault.
+    }
+    SetFatalErrorHook(nullptr);
+
     std::vector<std::string> faults = FindShowFaults();
 
     int code = 0;
@@ -197,5 +229,7 @@ int CheckShow(const ProgramOptions& options) {
         code = 1;
     }
     fflush(stdout);
+    gFxProcessor.SetMusicClock(nullptr);
+    sound->Free();
     return code;
 }

@@ -50,6 +50,7 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
 
     std::unique_ptr<Sound> sound(mode.CreateSound());
     if (!sound->Init()) FatalError("Can't initialize device");
+    sound->SetSettings(options.sound);
     int32_t moduleSize;
     unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
     bool loaded = sound->LoadModule(module, moduleSize) && mode.TakeModule(module, moduleSize);
@@ -61,6 +62,7 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
         return 0;
     }
 
+    gFxProcessor.SetMusicClock(sound->Music());
     gFxProcessor.LoadScript(kScriptName);
 
     RunStats stats;
@@ -70,6 +72,10 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     settings.virtualClock = virtualClock;
     settings.stats = options.stats ? &stats : nullptr;
     settings.presses = options.presses;
+    if (mode.HearsMusic()) {
+        settings.heard = sound.get();
+        settings.audioOffset = options.audioOffsetMs / 1000.0;
+    }
     // SIGINT, SIGTERM or SIGHUP: the run ends after the frame, as after escape.
     settings.stop = StopSignalFlag();
     FrameLoop loop(settings);
@@ -89,6 +95,9 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     // Shutdown. The last frame stays on the screen while the music fades.
     FadeOutMusic(*sound);
     sound->Free();
-    if (options.stats) stats.Print(stdout);
+    if (options.stats) {
+        if (const HeardClock* heard = loop.Heard()) stats.SoundSync(heard->Latency(), heard->Drift());
+        stats.Print(stdout);
+    }
     return stopped ? StopExitCode() : 0;
 }

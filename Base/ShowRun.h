@@ -28,6 +28,9 @@ public:
     // sinks and settings. The recorder is already in the loop; the screenshot
     // key and the window come after the mode's sinks.
     virtual void Prepare(FrameLoop& /*loop*/) {}
+    // The music is heard from a device: the frames follow what it says is
+    // heard (a played run with sound).
+    virtual bool HearsMusic() { return false; }
     // The show becomes visible at script time `time`, frame index `index`
     // (the sound has just started playing there).
     virtual void ShowStarts(double /*time*/, int64_t /*index*/) {}

@@ -93,6 +93,7 @@ bool OpenShow(WebRun& run, const PageRequest& request, bool hook) {
     bool loaded = run.sound->LoadModule(module, moduleSize);
     MEM_FREE(module);
     if (!loaded) return false;
+    gFxProcessor.SetMusicClock(run.sound->Music());
     gFxProcessor.LoadScript(kScriptName);
 
     FrameLoopSettings settings;

@@ -3,8 +3,9 @@
 # of emscripten (emscripten.h, emscripten/...). Their headers lie in /usr/include,
 # so the compiler finds them from anywhere: this check stands in. Allowed beside
 # Base/Platform/: tests/e2e/export_test.cpp, which reads exported video back
-# with libav to check it, and tests/Platform/display_sdl_test.cpp, which reads
-# the SDL window's surface back.
+# with libav to check it, tests/Platform/display_sdl_test.cpp, which reads
+# the SDL window's surface back, and tests/Platform/sound_module_test.cpp, which
+# renders a module with libopenmpt untouched as the reference for the player.
 #
 # Runs at configure time (included from the top CMakeLists.txt) and as the
 # ctest check platform_includes (cmake -DLUMORA_SOURCE_DIR=... -P this file).
@@ -13,7 +14,8 @@ cmake_policy(SET CMP0057 NEW)
 if(NOT LUMORA_SOURCE_DIR)
   set(LUMORA_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 endif()
-set(platform_allowed "tests/e2e/export_test.cpp" "tests/Platform/display_sdl_test.cpp")
+set(platform_allowed "tests/e2e/export_test.cpp" "tests/Platform/display_sdl_test.cpp"
+    "tests/Platform/sound_module_test.cpp")
 
 file(GLOB_RECURSE platform_sources RELATIVE ${LUMORA_SOURCE_DIR}
      ${LUMORA_SOURCE_DIR}/Base/*.cpp ${LUMORA_SOURCE_DIR}/Base/*.h

@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <cmath>
+#include <cstdio>
 
 openmpt_module* CreateModule(const void* bytes, int32_t size) {
     if (!bytes || size <= 0) return nullptr;
@@ -12,9 +13,23 @@ openmpt_module* CreateModule(const void* bytes, int32_t size) {
     openmpt_module* module = openmpt_module_create_from_memory2(
         bytes, (size_t)size, openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
         nullptr, nullptr, nullptr, nullptr);
+    if (!module) return nullptr;
     // The show may outlast the song: it starts again from its loop point.
-    if (module) openmpt_module_set_repeat_count(module, -1);
+    openmpt_module_set_repeat_count(module, -1);
+    // No dither: libopenmpt's noise comes from a random seed per module, so
+    // two renders of the same music (two exports, say) would differ in their
+    // lowest bit. Without it the sound is the same on every run.
+    openmpt_module_ctl_set_integer(module, "dither", 0);
     return module;
+}
+
+void ApplySoundSettings(openmpt_module* module, const SoundSettings& settings) {
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, settings.stereo);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, settings.interpolation);
+    static const char* const kAmigaTypes[] = {"auto", "auto", "a500", "a1200", "unfiltered"};  // by SoundSettings::Amiga
+    bool amiga = settings.amiga != SoundSettings::Amiga::Off;
+    openmpt_module_ctl_set_boolean(module, "render.resampler.emulate_amiga", amiga ? 1 : 0);
+    openmpt_module_ctl_set_text(module, "render.resampler.emulate_amiga_type", kAmigaTypes[(int)settings.amiga]);
 }
 
 double ModuleDurationSeconds(const void* bytes, int32_t size) {
@@ -89,9 +104,10 @@ void ApplyFadeRamp(int16_t* samples, int32_t frames, int32_t* fadeLeft, int32_t 
 
 ModulePlayer::~ModulePlayer() { Unload(); }
 
-bool ModulePlayer::Load(const void* bytes, int32_t size) {
+bool ModulePlayer::Load(const void* bytes, int32_t size, const SoundSettings& settings) {
     Unload();
     module = CreateModule(bytes, size);
+    if (module) ApplySoundSettings(module, settings);
     return module != nullptr;
 }
 
@@ -141,4 +157,111 @@ void ModulePlayer::Render(int16_t* out, int32_t frames) {
     }
     // A ramp that ran while the song gave nothing still ends.
     if (fading && done < frames) fadeLeft = fadeLeft > frames - done ? fadeLeft - (frames - done) : 0;
+}
+
+ModuleClock::~ModuleClock() { Unload(); }
+
+bool ModuleClock::Load(const void* bytes, int32_t size) {
+    Unload();
+    module = CreateModule(bytes, size);
+    if (!module) return false;
+    // The length of one pass through the order list, not the endless repeat.
+    openmpt_module_set_repeat_count(module, 0);
+    duration = openmpt_module_get_duration_seconds(module);
+    return true;
+}
+
+void ModuleClock::Unload() {
+    if (module) openmpt_module_destroy(module);
+    module = nullptr;
+    orderStarts.clear();
+    rowTimes.clear();
+}
+
+int32_t ModuleClock::RowsAt(int32_t order) {
+    int32_t pattern = openmpt_module_get_order_pattern(module, order);
+    if (pattern < 0 || pattern >= openmpt_module_get_num_patterns(module)) return 0;
+    return openmpt_module_get_pattern_num_rows(module, pattern);
+}
+
+// libopenmpt's seek answers a position it never reaches with the song's
+// whole length (it played to the end looking for it); a reachable row
+// always begins before the end.
+double ModuleClock::RowTime(int32_t order, int32_t row) {
+    // Each answer is kept: the preview's status line asks for the rows
+    // around the frame shown again and again.
+    int64_t key = (int64_t)order << 32 | (uint32_t)row;
+    auto known = rowTimes.find(key);
+    if (known != rowTimes.end()) return known->second;
+    double at = openmpt_module_set_position_order_row(module, order, row);
+    if (!(at < duration)) at = -1;
+    rowTimes[key] = at;
+    return at;
+}
+
+void ModuleClock::ReadOrderStarts() {
+    if (!orderStarts.empty() || !module) return;
+    int32_t orders = openmpt_module_get_num_orders(module);
+    orderStarts.assign((size_t)orders, -1.0);
+    for (int32_t order = 0; order < orders; order++)
+        if (RowsAt(order) > 0) orderStarts[(size_t)order] = RowTime(order, 0);
+}
+
+bool ModuleClock::TimeOfPosition(int32_t order, int32_t row, double* seconds, std::string* why) {
+    char text[160];
+    if (!module) {
+        *why = "there is no music to place it on";
+        return false;
+    }
+    int32_t orders = openmpt_module_get_num_orders(module);
+    if (order < 0 || order >= orders) {
+        snprintf(text, sizeof text, "order %d is past the end of the order list (%d entries)", order, orders);
+        *why = text;
+        return false;
+    }
+    int32_t rows = RowsAt(order);
+    if (rows == 0) {
+        snprintf(text, sizeof text, "order %d holds no pattern", order);
+        *why = text;
+        return false;
+    }
+    if (row < 0 || row >= rows) {
+        snprintf(text, sizeof text, "row %d is past the end of order %d's pattern (%d rows)", row, order, rows);
+        *why = text;
+        return false;
+    }
+    double at = RowTime(order, row);
+    if (at < 0) {
+        snprintf(text, sizeof text, "the song never plays order %d, row %d (a pattern break or a jump skips it)",
+                 order, row);
+        *why = text;
+        return false;
+    }
+    *seconds = at;
+    return true;
+}
+
+void ModuleClock::PositionAt(double seconds, int32_t* order, int32_t* row) {
+    *order = 0;
+    *row = 0;
+    ReadOrderStarts();
+    // The order whose first visit began last at or before the time.
+    double best = -1;
+    for (size_t o = 0; o < orderStarts.size(); o++)
+        if (orderStarts[o] >= 0 && orderStarts[o] <= seconds && orderStarts[o] > best) {
+            best = orderStarts[o];
+            *order = (int32_t)o;
+        }
+    if (best < 0) return;
+    // Rows begin in rising time up to a break, and a row past the break
+    // reads as never played: the last row begun at or before the time is
+    // found by halving.
+    int32_t low = 0, high = RowsAt(*order) - 1;
+    while (low < high) {
+        int32_t middle = (low + high + 1) / 2;
+        double at = RowTime(*order, middle);
+        if (at >= 0 && at >= best && at <= seconds) low = middle;
+        else high = middle - 1;
+    }
+    *row = low;
 }

@@ -4,6 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/System/music-clock.h"
+#include "Base/System/sound.h"
 
 struct openmpt_module;
 
@@ -13,8 +19,13 @@ constexpr int32_t kSampleRate = 44100;
 constexpr int32_t kFadeSamples = kSampleRate / 3;
 
 // A module made from the bytes (libopenmpt copies them), set to loop for
-// ever, or null when libopenmpt refuses them. Free with openmpt_module_destroy.
+// ever and to render without dither (the same samples on every run), or null
+// when libopenmpt refuses them. Free with openmpt_module_destroy.
 openmpt_module* CreateModule(const void* bytes, int32_t size);
+
+// Sets how libopenmpt renders the module: stereo separation, interpolation,
+// the Amiga resampler.
+void ApplySoundSettings(openmpt_module* module, const SoundSettings& settings);
 
 // The fade-out ramp over interleaved stereo frames, with the volume (0..100):
 // each frame is scaled by volume / 100 * *fadeLeft / kFadeSamples, and
@@ -29,8 +40,9 @@ public:
     ModulePlayer(const ModulePlayer&) = delete;
     ModulePlayer& operator=(const ModulePlayer&) = delete;
 
-    // Replaces the module; false (and no module) when libopenmpt refuses it.
-    bool Load(const void* bytes, int32_t size);
+    // Replaces the module, rendered by the settings; false (and no module)
+    // when libopenmpt refuses it.
+    bool Load(const void* bytes, int32_t size, const SoundSettings& settings = SoundSettings());
     void Unload();
     bool Loaded() const { return module != nullptr; }
 
@@ -52,4 +64,39 @@ private:
     int32_t volume = 100;
     bool fading = false;
     int32_t fadeLeft = 0;  // samples of the ramp still to come
+};
+
+// The music clock of one module (libopenmpt's own position-to-time
+// computation), on an instance of its own so that asking never moves the
+// music that plays. libopenmpt replays the song from its start for every
+// position asked (a fraction of a millisecond), so each answer is kept: a
+// script asks once per position its events name, the status line once per
+// order for where it begins and a few times for the rows around the frame.
+class ModuleClock : public MusicClock {
+public:
+    ModuleClock() = default;
+    ~ModuleClock() override;
+    ModuleClock(const ModuleClock&) = delete;
+    ModuleClock& operator=(const ModuleClock&) = delete;
+
+    // Replaces the module; false (and no module) when libopenmpt refuses it.
+    bool Load(const void* bytes, int32_t size);
+    void Unload();
+    bool Loaded() const { return module != nullptr; }
+
+    bool TimeOfPosition(int32_t order, int32_t row, double* seconds, std::string* why) override;
+    void PositionAt(double seconds, int32_t* order, int32_t* row) override;
+
+private:
+    // Where each order begins on its first visit; negative for an order the
+    // song never plays (after a jump or an end marker). Filled on first use.
+    void ReadOrderStarts();
+    // Rows of the pattern at order, 0 for a skip or end marker.
+    int32_t RowsAt(int32_t order);
+    double RowTime(int32_t order, int32_t row);
+
+    openmpt_module* module = nullptr;
+    double duration = 0;
+    std::vector<double> orderStarts;
+    std::map<int64_t, double> rowTimes;  // order << 32 | row: RowTime's answers
 };

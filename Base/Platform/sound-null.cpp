@@ -11,16 +11,24 @@ class NullSound : public Sound {
 public:
     ~NullSound() override { Free(); }
     bool Init() override { return true; }
-    bool LoadModule(const void* bytes, int32_t size) override { return player.Load(bytes, size); }
+    bool LoadModule(const void* bytes, int32_t size) override {
+        clock.Load(bytes, size);
+        return player.Load(bytes, size, settings);
+    }
+    MusicClock* Music() override { return clock.Loaded() ? &clock : nullptr; }
     void Start() override {}
     void Play(double) override {}
     void SetVolume(int32_t) override {}
     void FadeOut() override {}
     bool FadeDone() override { return true; }
-    void Free() override { player.Unload(); }
+    void Free() override {
+        player.Unload();
+        clock.Unload();
+    }
 
 private:
     ModulePlayer player;
+    ModuleClock clock;
 };
 
 }  // namespace

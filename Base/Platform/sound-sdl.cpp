@@ -34,14 +34,17 @@ public:
     bool LoadModule(const void* bytes, int32_t size) override {
         // libopenmpt parses outside the lock; only the swap is locked.
         ModulePlayer* loaded = new ModulePlayer;
-        bool ok = loaded->Load(bytes, size);
+        bool ok = loaded->Load(bytes, size, settings);
         Lock();
         ModulePlayer* old = player;
         player = loaded;
         Unlock();
         delete old;
+        clock.Load(bytes, size);
         return ok;
     }
+
+    MusicClock* Music() override { return clock.Loaded() ? &clock : nullptr; }
 
     void Start() override {
         if (device) SDL_PauseAudioDevice(device, 0);
@@ -50,8 +53,31 @@ public:
     void Play(double seconds) override {
         Lock();
         if (player) player->Play(seconds);
+        playFrom = seconds;
+        rendered = 0;
+        lastCallback = 0;
         Unlock();
     }
+
+    // The callback fills the buffer that plays after the one the device holds
+    // (have.samples frames): what is heard at the callback is the music
+    // rendered before it less one buffer, and from there it runs on with the
+    // counter, up to what was handed over.
+    double HeardSeconds() override {
+        Lock();
+        int64_t before = renderedBefore, total = rendered;
+        uint64_t at = lastCallback;
+        double from = playFrom;
+        Unlock();
+        if (!device || at == 0) return -1;
+        double since = (double)(SDL_GetPerformanceCounter() - at) / (double)SDL_GetPerformanceFrequency();
+        double heard = (double)(before - have.samples) / kSampleRate + since;
+        double limit = (double)(total - have.samples) / kSampleRate;
+        if (heard > limit) heard = limit;
+        return heard < 0 ? -1 : from + heard;
+    }
+
+    double OutputLatency() override { return device ? (double)have.samples / have.freq : 0; }
 
     void Pause(bool paused) override {
         if (device) SDL_PauseAudioDevice(device, paused ? 1 : 0);
@@ -84,6 +110,7 @@ public:
         }
         delete player;
         player = nullptr;
+        clock.Unload();
     }
 
 private:
@@ -99,6 +126,9 @@ private:
         SdlSound* self = static_cast<SdlSound*>(user);
         int16_t* samples = reinterpret_cast<int16_t*>(stream);
         int32_t frames = len / 4;
+        self->renderedBefore = self->rendered;
+        self->rendered += frames;
+        self->lastCallback = SDL_GetPerformanceCounter();
         if (self->player) {
             self->player->Render(samples, frames);
         } else {
@@ -109,6 +139,13 @@ private:
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec have = {};
     ModulePlayer* player = nullptr;
+    ModuleClock clock;
+    // What the callback handed over since the last Play, locked with the
+    // device: frames in all, frames before the last callback, and its time
+    // on SDL's counter (0: none yet).
+    double playFrom = 0;
+    int64_t rendered = 0, renderedBefore = 0;
+    uint64_t lastCallback = 0;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Base/System/utils.h"
 
 class File;
+class MusicClock;
 
 struct RegistryEntry {
     const char* name;       // not owned
@@ -61,7 +62,13 @@ struct ScriptEvent {
     // TIME: seconds to wait. The script gives it as a 32-bit float, counted from
     // the frame in which the previous event ran; once the event becomes current
     // that frame time is added, so it then holds the script-clock time it is due.
+    // An "@" time (absolute) is the script-clock time itself, a double.
     double time = 0;
+    // "@SECONDS" or "@ORDER:ROW[+-SECONDS]": time is absolute and nothing is
+    // added to it; the event runs in the first frame whose time reaches it
+    // (within kAbsoluteTimeSlack).
+    bool absolute = false;
+    int32_t musicOrder = -1, musicRow = -1;  // "@ORDER:ROW" as written; -1 otherwise
     int32_t value = 0;  // FRAME and KEY: the number on the line after the type
     int32_t line = 0;   // line number of the type word, for messages
 };
@@ -95,6 +102,11 @@ public:
     // Reads the script through File (archive first, then disk). Declarations
     // and events accumulate; the first event of the list becomes current.
     void LoadScript(const char* fileName);
+    // The music's clock, for events placed on the music ("@ORDER:ROW"); null
+    // when there is no module (such an event is then a fault). Not owned; set
+    // before LoadScript, kept across ResetRun.
+    void SetMusicClock(MusicClock* clock) { music = clock; }
+    MusicClock* Music() { return music; }
     // With a list given, the loader's faults ("<script>, line N: <fault>")
     // are added to it and the loader goes on with the next line, so a check
     // sees every fault at once; without one (the default) the first is fatal.
@@ -179,13 +191,26 @@ private:
     bool trigger = false;
     bool finished = false;
 
+    // "@..." on the line after TIME: the event's absolute time. false after
+    // a fault (reported).
+    bool ReadAbsoluteTime(const char* text, ScriptEvent* event);
+    // Every absolute event must fall at or after the frame of the event
+    // before it on the untouched timeline.
+    void CheckAbsoluteTimes();
+
     std::vector<std::string>* collected = nullptr;
     EffectTimer* effectTimer = nullptr;
+    MusicClock* music = nullptr;
 
     // The loader's position, for messages naming the fault.
     char scriptName[256] = "";
     int32_t lineNumber = 0;
 };
+
+// An "@" time T runs its event in the first frame k with k / 70 >= T minus
+// this: a time written for a frame's start is never pushed a frame later by
+// the last bits of a sum.
+constexpr double kAbsoluteTimeSlack = 1e-6 / 70;
 
 // One event of an untouched headless run: the frame it runs in and the script
 // time that frame reads (frame / 70 s).

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Base/System/File.h"
 #include "Base/System/fx-processor.h"
+#include "Base/System/music-clock.h"
+#include "Base/System/timer.h"
 
 namespace {
 
@@ -37,6 +40,35 @@ bool ReadInteger(const char** cursor, int32_t* value) {
     if (number < INT32_MIN) number = INT32_MIN;
     *value = (int32_t)number;
     *cursor = end;
+    return true;
+}
+
+// Plain decimal digits (no sign; a leading 0 is no octal here), at most nine
+// of them. On success *cursor moves behind them.
+bool ReadDecimal(const char** cursor, int32_t* value) {
+    const char* c = *cursor;
+    int32_t number = 0, digits = 0;
+    for (; *c >= '0' && *c <= '9'; c++, digits++) {
+        if (digits == 9) return false;
+        number = number * 10 + (*c - '0');
+    }
+    if (digits == 0) return false;
+    *value = number;
+    *cursor = c;
+    return true;
+}
+
+// Seconds as plain decimal digits with an optional fraction ("46.08", "3.",
+// ".5"). On success *cursor moves behind them.
+bool ReadDecimalSeconds(const char** cursor, double* seconds) {
+    const char* c = *cursor;
+    const char* start = c;
+    while (*c >= '0' && *c <= '9') c++;
+    if (*c == '.') c++;
+    while (*c >= '0' && *c <= '9') c++;
+    if (c == start || (c == start + 1 && *start == '.')) return false;
+    *seconds = strtod(start, nullptr);
+    *cursor = c;
     return true;
 }
 
@@ -175,7 +207,10 @@ void FxProcessor::LoadScript(const char* fileName) {
                 bool read = ReadLine(file, line);
                 const char* cursor = line;
                 bool ok = false;
-                if (read && filling->type == EVENTTYPE_TIME) {
+                if (read && filling->type == EVENTTYPE_TIME && line[0] == '@') {
+                    ok = true;  // a fault in it is reported by ReadAbsoluteTime itself
+                    ReadAbsoluteTime(line, filling);
+                } else if (read && filling->type == EVENTTYPE_TIME) {
                     char* end;
                     float time = strtof(line, &end);  // single precision: 0.1 is 0.100000001490116
                     ok = end != line && std::isfinite(time);
@@ -209,6 +244,74 @@ void FxProcessor::LoadScript(const char* fileName) {
     }
     file.Close();
 
+    CheckAbsoluteTimes();
     currentIndex = 0;
     current = EventAt(0);
+}
+
+// "@SECONDS" (a show time), or "@ORDER:ROW" with an optional "+SECONDS" or
+// "-SECONDS" (a position in the music, timed by the music's own clock).
+// Blanks may follow; nothing else.
+bool FxProcessor::ReadAbsoluteTime(const char* text, ScriptEvent* event) {
+    const char* cursor = text + 1;
+    int32_t order = -1, row = -1;
+    double seconds = 0, offset = 0;
+    bool ok;
+    const char* digits = cursor;
+    if (ReadDecimal(&cursor, &order) && *cursor == ':') {
+        cursor++;
+        ok = ReadDecimal(&cursor, &row);
+        if (ok && (*cursor == '+' || *cursor == '-')) {
+            bool minus = *cursor == '-';
+            cursor++;
+            ok = ReadDecimalSeconds(&cursor, &offset);
+            if (minus) offset = -offset;
+        }
+    } else {
+        cursor = digits;
+        order = -1;
+        ok = ReadDecimalSeconds(&cursor, &seconds);
+    }
+    while (IsBlank(*cursor)) cursor++;
+    if (!ok || *cursor) {
+        Fault("the time %s is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS", text);
+        return false;
+    }
+    if (order >= 0) {
+        if (!music) {
+            Fault("@%d:%d is a time in the music, and there is no music", order, row);
+            return false;
+        }
+        std::string why;
+        if (!music->TimeOfPosition(order, row, &seconds, &why)) {
+            Fault("@%d:%d: %s", order, row, why.c_str());
+            return false;
+        }
+        seconds += offset;
+        if (seconds < 0) {
+            Fault("the time %s falls before the start of the show", text);
+            return false;
+        }
+    }
+    event->time = seconds;
+    event->absolute = true;
+    event->musicOrder = order;
+    event->musicRow = row;
+    return true;
+}
+
+void FxProcessor::CheckAbsoluteTimes() {
+    int64_t previousFrame = -1;
+    for (const TimelineEntry& entry : ComputeTimeline(*this)) {
+        ScriptEvent* event = EventAt(entry.eventIndex);
+        if (event->absolute) {
+            int64_t own = FrameAtOrAfter(event->time - kAbsoluteTimeSlack);
+            if (own < previousFrame) {
+                lineNumber = event->line + 1;  // the time's own line
+                Fault("the time %.3f s (frame %lld) comes before the frame of the event before it (frame %lld)",
+                      event->time, (long long)own, (long long)previousFrame);
+            }
+        }
+        previousFrame = entry.frame;
+    }
 }

@@ -24,8 +24,8 @@ std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer) {
         if (event->type != EVENTTYPE_TIME) break;
         // The first event waits from the start; each later one from the frame
         // time at which its predecessor ran. The stored wait is the script's
-        // single-precision value.
-        double due = i == 0 ? event->time : ranAt + event->time;
+        // single-precision value. An "@" time is due where it says.
+        double due = event->absolute ? event->time - kAbsoluteTimeSlack : i == 0 ? event->time : ranAt + event->time;
         if (!(due < 1e6)) break;  // never comes
         int64_t k = (int64_t)(due * kFramesPerSecond) - 1;
         if (k < frame) k = frame;
@@ -58,7 +58,9 @@ void FxProcessor::RunDueEvent(double now) {
             due = true;
         } else {
             switch (current->type) {
-            case EVENTTYPE_TIME: due = !(now < current->time); break;
+            case EVENTTYPE_TIME:
+                due = !(now < current->time - (current->absolute ? kAbsoluteTimeSlack : 0.0));
+                break;
             case EVENTTYPE_FRAME: FatalError("EVENTTYPE_FRAME todo...");
             case EVENTTYPE_KEY: FatalError("EVENTTYPE_KEY todo...");
             case EVENTTYPE_MUSIC: FatalError("EVENTTYPE_MUSIC todo...");
@@ -77,14 +79,17 @@ void FxProcessor::RunEvent(ScriptEvent* event) {
 }
 
 // The next event becomes current; its delay counts from now, the frame time at
-// which the previous one ran (so lateness accumulates). After the last event
-// the end event stands by, due at an absolute time far beyond any show.
+// which the previous one ran (so lateness accumulates), unless it has an "@"
+// time, which stands as written: after the script was moved on early, such an
+// event still waits for its time, and the show comes back onto the music.
+// After the last event the end event stands by, due at an absolute time far
+// beyond any show.
 void FxProcessor::MoveToNextEvent(double now) {
     if (current != endEvent) {
         if (ScriptEvent* next = EventAt(currentIndex + 1)) {
             currentIndex++;
             current = next;
-            current->time += now;
+            if (!current->absolute) current->time += now;
             return;
         }
         if (!endEvent) endEvent = new ScriptEvent;

@@ -7,6 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+class MusicClock;
+
+// How the module is rendered, as tracker players let listeners set it. The
+// defaults are the player's own: the sound as it always was.
+struct SoundSettings {
+    int32_t stereo = 100;        // stereo separation in percent, 0 (mono) to 200
+    int32_t interpolation = 8;   // the resampler's taps: 1 (none), 2, 4 or 8
+    // The Amiga resampler for Amiga formats (MOD); while on, it takes the
+    // place of the interpolation.
+    enum class Amiga { Off, Auto, A500, A1200, Unfiltered } amiga = Amiga::Off;
+};
+
 class Sound {
 public:
     virtual ~Sound() {}
@@ -27,6 +39,23 @@ public:
     virtual void Free() = 0;   // releases the module and the device
     // Holds the music where it is (silence) or lets it go on from there.
     virtual void Pause(bool) {}
+    // The loaded module's own clock (positions to times), or null when no
+    // module is loaded. Owned by the sound; valid until the next LoadModule
+    // or Free.
+    virtual MusicClock* Music() { return nullptr; }
+    // The script time of the music being heard now: the position last handed
+    // to the device less what still waits in its buffers. Negative when the
+    // device cannot tell (no device, nothing played yet). Any thread may be
+    // the device's; this is asked from the main thread.
+    virtual double HeardSeconds() { return -1; }
+    // Seconds from handing music to the device to hearing it, as far as the
+    // device tells (its buffer); 0 when unknown.
+    virtual double OutputLatency() { return 0; }
+    // How the next LoadModule renders the module.
+    void SetSettings(const SoundSettings& chosen) { settings = chosen; }
+
+protected:
+    SoundSettings settings;
 };
 
 // Where the music's patterns and beats begin, in seconds from its start, in

@@ -90,3 +90,11 @@ void PaceFrame(Timer& timer, long double& lastFrameEnd) {
 }
 
 float DegToRad(float degrees) { return (float)(degrees * 0.017453292222222222); }
+
+int64_t FrameAtOrAfter(double seconds) {
+    if (!(seconds > 0)) return 0;
+    int64_t frame = (int64_t)(seconds * kFramesPerSecond);
+    while (frame > 0 && FrameTime(frame - 1) >= seconds) frame--;
+    while (FrameTime(frame) < seconds) frame++;
+    return frame;
+}

@@ -29,6 +29,9 @@ constexpr double kFrameSeconds = 0.014285714285714285;  // 1/70
 // The script time frame k reads on the virtual clock: k / 70 s, rounded once
 // from long double as a Timer's reading is.
 inline double FrameTime(int64_t frame) { return (double)((long double)frame / (long double)kFramesPerSecond); }
+// The first frame whose script time (FrameTime) is at or after seconds; 0
+// for a time at or before the start.
+int64_t FrameAtOrAfter(double seconds);
 
 class Timer {
 public:

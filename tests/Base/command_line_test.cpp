@@ -169,6 +169,36 @@ TEST(CommandLine, BadListsAreRefusedWithAReason) {
     }
 }
 
+// The words of a refused command line, as other command-line tools put them:
+// what is unknown or missing, or the option and the value it refuses.
+TEST(CommandLine, ErrorsNameTheOptionAndTheValue) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unrecognized option '--bogus'"},
+        {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+        {{"-w"}, "unrecognized option '-w'"},
+        {{"show"}, "extra operand 'show'"},
+        {{"--scale"}, "option '--scale' requires an argument"},
+        {{"--window", "--record"}, "option '--record' requires an argument"},
+        {{"--window=yes"}, "option '--window' doesn't allow an argument"},
+        {{"--scale", "9"}, "--scale takes a whole number from 1 to 8, not '9'"},
+        {{"--scale=2x"}, "--scale takes a whole number from 1 to 8, not '2x'"},
+        {{"--bpp", "8"}, "--bpp takes 32, 24, 16 or 15, not '8'"},
+        {{"--scale-mode", "nearest"}, "--scale-mode takes integer, sharp, fit or crt, not 'nearest'"},
+        {{"--record", ""}, "--record takes a folder name, not ''"},
+        {{"--press", "1:enter"},
+         "--press takes T:KEY (seconds, then escape, space, f1..f12 or 0..9), not '1:enter'"},
+    };
+    for (const auto& c : cases) {
+        ProgramOptions options;
+        std::string error;
+        EXPECT_EQ(Parse(c.args, &options, &error), ParseResult::Error) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(CommandLine, KeyPresses) {
     struct Case {
         const char* text;

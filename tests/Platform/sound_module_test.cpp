@@ -1,5 +1,6 @@
 // The fade-out ramp, on constant samples and on the rendered show music; the
-// preview's seek marks (pattern starts and beats) read from a module.
+// listener's sound settings; the preview's seek marks (pattern starts and
+// beats) read from a module.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "Base/Platform/backends.h"
 #include "Base/Platform/sound-module.h"
 #include "Base/System/sound.h"
+
+#include <libopenmpt/libopenmpt.h>
 
 namespace {
 
@@ -94,6 +97,71 @@ std::string ItModule(uint8_t rowsPerBeat) {
 
 // Beats every rowsPerBeat rows from each pattern's start: the module's own
 // highlight for an IT file, 4 rows for the show's MOD.
+std::string ShowModule() {
+    std::ifstream in(LUMORA_BINARY_DIR "/data-gen/intro/velmor.mod", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Two seconds of the show's music from 38.4 s (the crash of theme A).
+std::vector<int16_t> Render(const SoundSettings& settings) {
+    std::string module = ShowModule();
+    ModulePlayer player;
+    EXPECT_TRUE(player.Load(module.data(), (int32_t)module.size(), settings));
+    player.Play(38.4);
+    std::vector<int16_t> samples(2 * 2 * kSampleRate);
+    player.Render(samples.data(), 2 * kSampleRate);
+    return samples;
+}
+
+// The defaults are libopenmpt's own: the sound, sample for sample, of the
+// module rendered by libopenmpt with no setting but the dither off. The same
+// music rendered twice is the same, sample for sample.
+TEST(SoundSettings, TheDefaultsAreTheSoundAsItWas) {
+    std::string module = ShowModule();
+    ASSERT_FALSE(module.empty()) << "build the show_data target";
+    openmpt_module* plain = openmpt_module_create_from_memory2(module.data(), module.size(), nullptr, nullptr,
+                                                               nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    openmpt_module_ctl_set_integer(plain, "dither", 0);
+    openmpt_module_set_position_seconds(plain, 38.4);
+    std::vector<int16_t> before(2 * 2 * kSampleRate);
+    size_t done = 0;
+    while (done < (size_t)2 * kSampleRate) {
+        size_t n = openmpt_module_read_interleaved_stereo(plain, kSampleRate, 2 * kSampleRate - done,
+                                                          before.data() + 2 * done);
+        ASSERT_GT(n, 0u);
+        done += n;
+    }
+    openmpt_module_destroy(plain);
+    EXPECT_TRUE(Render(SoundSettings()) == before);
+    EXPECT_TRUE(Render(SoundSettings()) == Render(SoundSettings()));
+}
+
+TEST(SoundSettings, EachSettingIsHeard) {
+    SoundSettings mono;
+    mono.stereo = 0;
+    std::vector<int16_t> samples = Render(mono);
+    bool sound = false;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        ASSERT_EQ(samples[i], samples[i + 1]) << "sample " << i / 2;
+        sound = sound || samples[i] != 0;
+    }
+    EXPECT_TRUE(sound);
+
+    std::vector<int16_t> standard = Render(SoundSettings());
+    SoundSettings wide, linear, amiga, amigaLinear;
+    wide.stereo = 200;
+    linear.interpolation = 2;
+    amiga.amiga = SoundSettings::Amiga::A500;
+    amigaLinear = amiga;
+    amigaLinear.interpolation = 2;
+    EXPECT_FALSE(Render(wide) == standard);
+    EXPECT_FALSE(Render(linear) == standard);
+    EXPECT_FALSE(Render(amiga) == standard);
+    // While on, the Amiga resampler takes the interpolation's place.
+    EXPECT_TRUE(Render(amigaLinear) == Render(amiga));
+}
+
 TEST(MusicMarks, BeatsFollowTheModulesRowsPerBeat) {
     for (uint8_t rows : {3, 4, 8}) {
         SCOPED_TRACE(rows);

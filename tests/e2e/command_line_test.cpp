@@ -4,6 +4,8 @@
 // empty archive, so these runs need no effect and no archive builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,13 +124,18 @@ protected:
     std::string out, err;
 };
 
-TEST_F(CommandLineRun, BadOptionsPrintTheUsageAndExitWithTwo) {
+TEST_F(CommandLineRun, BadOptionsSayWhatIsWrongAndExitWithTwo) {
     for (const char* args : {"--bogus", "--scale 0", "--bpp 8", "--frames", "--press 1:enter", "show",
                              "--scale-mode nearest", "--export a.mp4 --fps 241"}) {
         EXPECT_EQ(Run(args), 2) << args;
-        EXPECT_NE(err.find("usage: lumora"), std::string::npos) << args;
+        // One line of what is wrong and one pointer to --help, not the whole help.
+        EXPECT_EQ(err.rfind("lumora: ", 0), 0u) << args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_NE(err.find("\nTry 'lumora --help' for more information.\n"), std::string::npos) << err;
         EXPECT_TRUE(out.empty()) << args;
     }
+    EXPECT_EQ(Run("--bogus"), 2);
+    EXPECT_EQ(err, "lumora: unrecognized option '--bogus'\nTry 'lumora --help' for more information.\n");
 }
 
 TEST_F(CommandLineRun, VersionAndHelp) {

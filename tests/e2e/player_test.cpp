@@ -132,12 +132,16 @@ TEST(Player, CheckOfASoundShowPrintsItsTimeline) {
     EXPECT_EQ(run.RunPlain("--check"), 0) << run.output << run.errors;
     // 0.5 s is frame 35. The script's waits are single precision, so 0.8 is
     // 0.800000012 and 0.5 + 0.8 falls just after frame 91 (1.3 s): frame 92.
-    // 92 / 70 + 2.0 s is frame 232, and the show ends after frame 233.
+    // 92 / 70 + 2.0 s is frame 232, and the show ends after frame 233. The
+    // music column: the row playing then (a row of the show's module lasts
+    // 0.12 s, so 0.5 s is in row 4 of order 0).
     std::vector<std::string> lines = Lines(run.output);
     ASSERT_GE(lines.size(), 6u) << run.output;
-    EXPECT_EQ(lines[2], "   0.500 s      35  start 1 (ScreenClearer); 1 (ScreenClearer) gets Color: 255; start 2 (Plasma)");
-    EXPECT_EQ(lines[3], "   1.314 s      92  start 3 (WhiteBlend)");
-    EXPECT_EQ(lines[4], "   3.314 s     232  finish");
+    EXPECT_EQ(lines[1], "    time    frame  music  what");
+    EXPECT_EQ(lines[2],
+              "   0.500 s      35    0:4  start 1 (ScreenClearer); 1 (ScreenClearer) gets Color: 255; start 2 (Plasma)");
+    EXPECT_EQ(lines[3], "   1.314 s      92   0:10  start 3 (WhiteBlend)");
+    EXPECT_EQ(lines[4], "   3.314 s     232   0:27  finish");
     EXPECT_EQ(lines[5], "The show lasts 234 frames, 0:03.34 (3.34 s).");
 
     // The timeline agrees with a real run.

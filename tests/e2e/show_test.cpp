@@ -190,13 +190,11 @@ int64_t PlayWholeShow(const std::string& args) {
 TEST(Show, TheWholeShowPlaysToItsFinish) { EXPECT_EQ(PlayWholeShow(""), 12899); }
 
 // Space during the typed credits (from 67.2 s) and during the dotted
-// greeting moves the show on: it still reaches its finish, sooner.
-TEST(Show, TheShowPlaysToItsFinishWithSpacePresses) {
-    // At 80 s the writer ends about 19.8 s early, so the greeting, due at
-    // 138.24 s, runs from about 118.4 s; at 125 s space wipes it.
-    int64_t frames = PlayWholeShow("--press 80:space --press 125:space");
-    EXPECT_GT(frames, 150 * 70);
-    EXPECT_LT(frames, 12899 - 25 * 70);
+// greeting (from 138.24 s) moves the show on early; every later event waits
+// for its own place in the music, so the show comes back onto the music and
+// still finishes at 184.24 s (the presses' effect on the frames is seen below).
+TEST(Show, AfterSpaceTheShowComesBackOntoTheMusic) {
+    EXPECT_EQ(PlayWholeShow("--press 80:space --press 140:space"), 12899);
 }
 
 // After the typed credits have ended (99.84 s), space no longer moves the

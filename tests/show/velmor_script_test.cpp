@@ -1,6 +1,7 @@
 // The show script as shipped: well formed for the loader, naming only
 // registered effects and declared ids, starting every registered effect, with
-// every event on the frame its "@" time marks, and as long as the music allows.
+// every event on the frame it ran in when the script was written with delays,
+// and as long as the music allows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "Base/Platform/backends.h"
 #include "Base/ShowCheck.h"
 #include "Base/System/fx-processor.h"
+#include "Base/System/music-clock.h"
 #include "Base/System/sound.h"
 
 namespace {
@@ -27,9 +29,22 @@ std::string ReadWhole(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void LoadShow() {
+// The show's module, as a run loads it: the clock its "@ORDER:ROW" events are
+// timed by.
+MusicClock* ShowMusic() {
+    static Sound* sound = nullptr;
+    if (!sound) {
+        std::string module = ReadWhole(kModule);
+        sound = CreateNullSound();
+        if (!sound->LoadModule(module.data(), (int32_t)module.size())) return nullptr;
+    }
+    return sound->Music();
+}
+
+void LoadShow(const char* name = "velmor.script") {
     ASSERT_EQ(chdir(kDataDir), 0);
-    gFxProcessor.LoadScript("velmor.script");
+    gFxProcessor.SetMusicClock(ShowMusic());
+    gFxProcessor.LoadScript(name);
 }
 
 TEST(ShowScript, EveryLineEndsWithCrLf) {
@@ -87,29 +102,33 @@ TEST(ShowScript, StartsEveryRegisteredEffect) {
         EXPECT_EQ(started.count(entry->name), 1u) << entry->name << " is never started";
 }
 
-// Each [EVENT] line's comment marks the second it belongs to ("// @38.40"):
-// untouched, the event runs in the first frame at or after that time, so the
-// delays (counted from the frame the previous event ran in) do not drift off
-// the music. scripts/retime-script writes them.
-TEST(ShowScript, EveryEventRunsOnTheFrameItsTimeMarks) {
-    std::string text = ReadWhole(std::string(kDataDir) + "/velmor.script");
-    std::vector<double> marks;
-    size_t at = 0;
-    while ((at = text.find("\n[EVENT]", at)) != std::string::npos) {
-        at++;
-        size_t end = text.find('\r', at);
-        std::string line = text.substr(at, end - at);
-        size_t sign = line.find('@');
-        ASSERT_NE(sign, std::string::npos) << "no @ time in: " << line;
-        marks.push_back(std::stod(line.substr(sign + 1)));
-        at = end;
-    }
-    LoadShow();
-    std::vector<TimelineEntry> timeline = ComputeTimeline(gFxProcessor);
-    ASSERT_EQ(timeline.size(), marks.size());
-    for (size_t i = 0; i < marks.size(); i++) {
-        int64_t expected = (int64_t)std::ceil(marks[i] * 70 - 1e-6);
-        EXPECT_EQ(timeline[i].frame, expected) << "event " << i << " marked @" << marks[i];
+// The script places its events on the music ("@5:0"); before, it said the
+// same with delays from one event's frame to the next, worked out by hand
+// (velmor-delays.script beside this test). Untouched (nothing moves the
+// script on), both run the same commands in the same frames, so every frame
+// of the show is the same.
+TEST(ShowScript, RunsEveryEventInTheFrameTheDelaysDid) {
+    ASSERT_NE(ShowMusic(), nullptr) << kModule;
+    auto events = [](const char* name) {
+        LoadShow(name);
+        std::vector<std::pair<int64_t, std::string>> events;
+        for (const TimelineEntry& entry : ComputeTimeline(gFxProcessor)) {
+            std::string commands;
+            ScriptEvent* event = gFxProcessor.EventAt(entry.eventIndex);
+            for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
+                commands += std::string(c->text) + "; ";
+            events.emplace_back(entry.frame, commands);
+        }
+        gFxProcessor.ResetRun();
+        return events;
+    };
+    auto delays = events(LUMORA_SOURCE_DIR "/tests/show/velmor-delays.script");
+    auto music = events("velmor.script");
+    ASSERT_GT(music.size(), 20u);
+    ASSERT_EQ(music.size(), delays.size());
+    for (size_t i = 0; i < music.size(); i++) {
+        EXPECT_EQ(music[i].first, delays[i].first) << "event " << i << ": " << music[i].second;
+        EXPECT_EQ(music[i].second, delays[i].second) << "event " << i;
     }
 }
 

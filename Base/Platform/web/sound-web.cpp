@@ -30,7 +30,11 @@ public:
         open = page_audio_open(kSampleRate) != 0;
         return open;
     }
-    bool LoadModule(const void* bytes, int32_t size) override { return player.Load(bytes, size); }
+    bool LoadModule(const void* bytes, int32_t size) override {
+        clock.Load(bytes, size);
+        return player.Load(bytes, size, settings);
+    }
+    MusicClock* Music() override { return clock.Loaded() ? &clock : nullptr; }
     void Start() override {}  // the page's node runs from the viewer's click
     void Play(double seconds) override {
         player.Play(seconds);
@@ -43,6 +47,7 @@ public:
         if (open) page_audio_close();
         open = false;
         player.Unload();
+        clock.Unload();
     }
 
     int16_t* Render(int32_t frames) {
@@ -55,6 +60,7 @@ private:
     static constexpr int32_t kMaxFrames = 16384;
     bool open = false;
     ModulePlayer player;
+    ModuleClock clock;
     int16_t buffer[kMaxFrames * 2];
 };
 
