@@ -4,7 +4,7 @@
 #   P/share/man/man6/lumora.6                     (manpage, from --help's option table)
 #   P/share/applications/lumora.desktop
 #   P/share/icons/hicolor/256x256/apps/lumora.png (picbuild, from the logo's letters)
-#   P/share/doc/lumora/copyright
+#   P/share/doc/lumora/copyright, LICENSE
 # and, in a configured and built build folder, `cpack -G DEB` writes
 # lumora_<version>_amd64.deb (dependencies from the linked libraries) and
 # `cpack -G TGZ` a tarball of the same tree. scripts/package does all of it.
@@ -34,7 +34,7 @@ install(FILES ${CMAKE_BINARY_DIR}/velmorquenta.bigfile DESTINATION share/lumora)
 install(FILES ${LUMORA_MANPAGE} DESTINATION share/man/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/install/lumora.desktop DESTINATION share/applications)
 install(FILES ${LUMORA_ICON} DESTINATION share/icons/hicolor/256x256/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/data/install/copyright DESTINATION share/doc/lumora)
+install(FILES ${CMAKE_SOURCE_DIR}/data/install/copyright ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/lumora)
 
 set(CPACK_PACKAGE_NAME lumora)
 set(CPACK_PACKAGE_VENDOR "the Lumora developers")
