@@ -159,8 +159,10 @@ private:
     int64_t RunTo(int64_t frame);
     void RunOneFrame(bool seen, bool nextSeen);
     void SyncMusic();
-    void BuildTimeline();
+    TimelineModel BuildTimeline() const;  // of the show just loaded (PreviewTimeline.cpp)
     void UseFiles(const std::map<std::string, std::string>& files);
+    void PinScript();
+    void KeepAsGood();
 
     Sound* sound;
     Bigfile* archive;
@@ -168,7 +170,8 @@ private:
     MusicMarksReader readMarks;
 
     std::map<std::string, std::string> edits;      // SetFile's, for the next reload
-    std::map<std::string, std::string> goodFiles;  // the edits and the script of the show on screen
+    std::map<std::string, std::string> goodFiles;  // the edits, script and music of the show on screen
+    std::string pinnedScript;  // the script as the last check and load read it
     bool haveGoodShow = false;
 
     std::vector<int32_t> keys;  // preview keys pressed since the last PollKeys
@@ -183,7 +186,8 @@ private:
     int32_t reloads = 0;
     std::string moduleBytes;  // the music as last loaded
     MusicMarks marks;
-    TimelineModel timeline;
+    TimelineModel timeline;        // of the show on screen
+    TimelineModel loadedTimeline;  // of the show last loaded
     int32_t timelineVersion = 0;
     int64_t pictureVersion = 0;
 
