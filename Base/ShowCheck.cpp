@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowStartup.h"
@@ -154,7 +155,7 @@ std::vector<std::string> FindShowFaults() {
     gFxProcessor.CollectFaults(&faults);
     bool loaded = true;
     try {
-        gFxProcessor.LoadScript(kScriptName);
+        LoadShowScript();
     } catch (const CheckFault& fault) {
         faults.push_back(fault.message);
         loaded = false;
@@ -183,8 +184,8 @@ int CheckShow(const ProgramOptions& options) {
     // the renderer, all read their files through the archive or the --data folders.
     DisplayOptions displayOptions;
     displayOptions.headless = true;
-    ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
-                        CreateHeadlessDisplay());
+    OpenShow show(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
+                  CreateHeadlessDisplay(), nullptr);
 
     std::vector<std::string> faults = FindShowFaults();
 

@@ -16,6 +16,7 @@ file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
+     ${CMAKE_SOURCE_DIR}/Base/OpenShow.cpp
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp

@@ -64,6 +64,8 @@ struct ScriptEvent {
     double time = 0;
     int32_t value = 0;  // FRAME and KEY: the number on the line after the type
     int32_t line = 0;   // line number of the type word, for messages
+    int32_t headerLine = 0;  // line number of its "[EVENT]"
+    int32_t lastLine = 0;    // line number of its last command, else of its value
 };
 
 // A running effect; it sits in the layer list under its priority.
