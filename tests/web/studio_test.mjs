@@ -11,7 +11,8 @@
 //  - a dropped (picked) file replaces the member whose last name part it
 //    matches, and the frame is the native one for that archive;
 //  - edits survive a reload of the page; "back to the show as shipped" drops
-//    them.
+//    them;
+//  - ?archive=NAME fetches another archive (a missing one is named).
 // Ends with "N passed, N failed".
 //
 // usage: node tests/web/studio_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
@@ -225,6 +226,14 @@ try {
   await page.evaluate(() => lumoraStudio.ready);
   check('"back to the show as shipped" drops them', (await page.evaluate(() => lumoraStudio.script())) === original);
   await page.close();
+
+  // Another archive by name: a missing one is named in the page's title.
+  const missing = await browser.newPage();
+  await missing.goto(base + 'studio.html?archive=missing.bigfile');
+  await missing.waitForFunction(() => document.title.startsWith('fatal'), { timeout: 60000 });
+  check('studio.html?archive= names a missing archive', /^fatal: Can't load missing\.bigfile: 404/.test(await missing.title()),
+    await missing.title());
+  await missing.close();
 } catch (e) {
   check('the studio test ran to its end', false, e.stack || String(e));
 } finally {

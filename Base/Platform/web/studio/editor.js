@@ -90,15 +90,14 @@ function create(parent, text, on) {
     setText(newText) {
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: newText } });
     },
-    // The fault's mark at its line (1-based), or none (line 0).
+    // The fault's mark at its line (1-based); none for line 0 (no fault, or
+    // one in another file: the page shows its words).
     setFault(line, message) {
       const doc = view.state.doc;
       const diagnostics = [];
       if (message && line >= 1 && line <= doc.lines) {
         const l = doc.line(line);
         diagnostics.push({ from: l.from, to: l.to, severity: 'error', message });
-      } else if (message) {
-        diagnostics.push({ from: 0, to: 0, severity: 'error', message });
       }
       view.dispatch(setDiagnostics(view.state, diagnostics));
     },
