@@ -9,16 +9,10 @@
 #include "Base/FrameSinks.h"
 #include "Base/OpenShow.h"
 #include "Base/RunStats.h"
-#include "Base/ShowFiles.h"
-#include "Base/ShowStartup.h"
 #include "Base/StopSignal.h"
-#include "Base/System/File.h"
-#include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
-#include "Base/System/memory.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"
-#include "Base/System/utils.h"
 
 void FadeOutMusic(Sound& sound) {
     sound.FadeOut();

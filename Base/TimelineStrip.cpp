@@ -102,6 +102,8 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
         int32_t x1 = std::max(x0 + 1, StripColumn(model, width, bar.endFrame));
         uint32_t colour = kBarColours[(uint32_t)bar.id % (sizeof kBarColours / sizeof kBarColours[0])];
         Fill(pixels, width, height, rowLength, x0, y0, x1, y1, colour);
+        // A darker first column parts a bar from one that ends where it starts.
+        if (x1 - x0 > 2) Fill(pixels, width, height, rowLength, x0, y0, x0 + 1, y1, (colour >> 1) & 0x7F7F7F);
         if (text.draw && layout.rowHeight > text.lineHeight - 2) {
             std::string label = Fitting(bar.name, x1 - x0 - 2, text);
             if (!label.empty()) text.draw(x0 + 1, y0, label);

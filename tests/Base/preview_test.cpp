@@ -16,6 +16,8 @@
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
 #include "Base/PreviewCore.h"
+#include "Base/System/display-backend.h"
+#include "Base/TimelineStrip.h"
 #include "Base/System/effect.h"
 #include "Base/System/layer.h"
 #include "Base/System/timer.h"
@@ -36,6 +38,33 @@ public:
         return was;
     }
     bool changed = false;
+};
+
+// The headless display with a pointer: the test clicks on the picture.
+class ClickingDisplay : public DisplayBackend {
+public:
+    bool Open(const char* title, int32_t width, int32_t height, bool windowed, const DisplayOptions& options) override {
+        return inner->Open(title, width, height, windowed, options);
+    }
+    PixelLayout Layout() override { return inner->Layout(); }
+    bool Lock(void** pixels, int32_t* pitch) override { return inner->Lock(pixels, pitch); }
+    void Unlock() override { inner->Unlock(); }
+    void Show() override { inner->Show(); }
+    void PumpEvents() override { inner->PumpEvents(); }
+    bool IsActive() override { return true; }
+    bool IsWindowed() override { return true; }
+    KeySource* Keys() override { return inner->Keys(); }
+    void Close() override { inner->Close(); }
+    bool TakeClick(int32_t* x, int32_t* y) override {
+        if (clickX < 0) return false;
+        *x = clickX;
+        *y = clickY;
+        clickX = -1;
+        return true;
+    }
+
+    std::unique_ptr<DisplayBackend> inner{CreateHeadlessDisplay()};
+    int32_t clickX = -1, clickY = -1;
 };
 
 // A ScreenClearer show: blue from the start, green from 10 s, red from 20 s;
@@ -75,8 +104,9 @@ protected:
         Clock::UseVirtual();
         DisplayOptions options;
         options.headless = true;
-        show = std::make_unique<OpenShow>("", std::vector<std::string>{folder.string()}, true, options,
-                                          CreateHeadlessDisplay(), CreateNullSound());
+        display = new ClickingDisplay();
+        show = std::make_unique<OpenShow>("", std::vector<std::string>{folder.string()}, true, options, display,
+                                          CreateNullSound());
     }
     void TearDown() override {
         show.reset();
@@ -90,6 +120,7 @@ protected:
     }
 
     fs::path folder;
+    ClickingDisplay* display = nullptr;  // the display's
     std::unique_ptr<OpenShow> show;
 };
 
@@ -383,8 +414,25 @@ TEST_F(PreviewFolder, TheHostReloadsOncePerSaveAndKeepsItsDrawingOffTheFrame) {
     press(kKeyTab);
     EXPECT_TRUE(session.StripShown());
     EXPECT_TRUE(Frame() == before);
+
+    // A click on the strip (the picture's last row) seeks to the frame under
+    // it; a click above the strip does nothing.
+    display->clickX = 160;
+    display->clickY = kScreenHeight - 1;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), StripFrameAt(session.Core().Timeline(), kScreenWidth, 160));
+    EXPECT_EQ(session.Index(), 1051);  // half of the show's 2102 frames
+    EXPECT_TRUE(session.Paused());
+    display->clickX = 160;
+    display->clickY = 10;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), 1051);
     press(kKeyT);
     EXPECT_FALSE(session.StripShown());
+    display->clickX = 10;
+    display->clickY = kScreenHeight - 1;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), 1051) << "no strip, no seek";
 }
 
 // A reload or a seek starts the real show afresh, the effects' shared state

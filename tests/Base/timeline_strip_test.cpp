@@ -75,22 +75,25 @@ TEST(TimelineStrip, DrawsRulerRowsBarsMarksAndPlayheadOverTheBottom) {
         }
 
     // The clearer fills its row (22..24) all along, the blend its stretch of
-    // the row below (26..28, columns 10..19); the row's last line is the
-    // background, as is the blend's row outside it.
+    // the row below (26..28, columns 10..19), each from a darker first
+    // column; the row's last line is the background, as is the blend's row
+    // outside it.
     uint32_t background = at(30, 27);
     uint32_t clearColour = at(5, 23), blendColour = at(15, 27);
     EXPECT_NE(clearColour, background);
     EXPECT_NE(blendColour, background);
     EXPECT_NE(blendColour, clearColour);
+    auto darker = [](uint32_t colour) { return (colour >> 1) & 0x7F7F7F; };
     for (int32_t x = 0; x < kWidth; x++) {
         if (x == 25) continue;  // the playhead
-        EXPECT_EQ(at(x, 24), clearColour) << x;
+        EXPECT_EQ(at(x, 24), x == 0 ? darker(clearColour) : clearColour) << x;
         EXPECT_EQ(at(x, 25), background) << x;
-        EXPECT_EQ(at(x, 28), x >= 10 && x < 20 ? blendColour : background) << x;
+        EXPECT_EQ(at(x, 28), x == 10 ? darker(blendColour) : x > 10 && x < 20 ? blendColour : background) << x;
     }
     // Event marks at the rows' top in the columns of frames 0, 100 and 200;
     // the playhead at frame 250 from the strip's top to the bottom.
-    for (int32_t x : {0, 10, 20}) EXPECT_NE(at(x, 22), clearColour) << x;
+    for (int32_t x : {0, 10, 20}) EXPECT_EQ(at(x, 22), at(0, 21)) << x;
+    EXPECT_NE(at(0, 22), clearColour);
     EXPECT_EQ(at(5, 22), clearColour);
     for (int32_t y = 15; y < kHeight; y++) EXPECT_EQ(at(25, y), 0xFFFFFFu) << y;
 
