@@ -197,7 +197,8 @@ const OptionHelp kOptions[] = {
      }},
     {"--watch", "", "preview: reload the show at the same frame whenever a file under\n"
                     "the --data folders (or the archive) changes; with transport keys\n"
-                    "(see README); window only",
+                    "and a timeline strip (see README); window only; with --start it\n"
+                    "opens at that time",
      [](ProgramOptions& o, const char*, std::string*) {
          o.watch = true;
          return true;
@@ -392,6 +393,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
         return Fail(error, "--data and --archive exclude each other: the data comes from one or the other");
     if (options->watch && (options->headless || options->check || !options->exportFile.empty()))
         return Fail(error, "--watch needs a window; it cannot be used with --headless, --export or --check");
+    // The preview plays on until the author ends it, paced by the wall clock.
+    if (options->watch) {
+        const char* refused = !options->recordDir.empty() ? "--record"
+                              : options->frames > 0       ? "--frames"
+                              : !options->presses.empty() ? "--press"
+                              : options->stats            ? "--stats"
+                                                          : nullptr;
+        if (refused) return Fail(error, std::string(refused) + " cannot be used with --watch");
+    }
     return ParseResult::Run;
 }
 

@@ -47,6 +47,20 @@ private:
     std::vector<Entry> entries;
 };
 
+void AdvanceShow(double time) {
+    gAnimationList.Update((float)time);
+    gFxProcessor.AdvanceAll(time);
+}
+
+uint32_t* DrawShowFrame(bool seen, double nextUnseenTime, int32_t* rowLength) {
+    uint32_t* pixels = gDisplay.LockFrameBuffer();
+    *rowLength = gDisplay.FrameBufferRowLength();
+    if (seen) gFxProcessor.DrawAll(pixels, *rowLength);
+    else gFxProcessor.DrawUnseenFrame(pixels, *rowLength, nextUnseenTime);
+    gDisplay.UnlockFrameBuffer();
+    return pixels;
+}
+
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
     // The sound has just started: from here the frames follow what is heard.
@@ -112,27 +126,20 @@ bool FrameLoop::Step() {
         double heard = settings.heard->HeardSeconds();
         time = heardClock->Next(time, heard < 0 ? -1.0 : heard - settings.audioOffset);
     }
-    gAnimationList.Update((float)time);
-    gFxProcessor.AdvanceAll(time);
+    AdvanceShow(time);
 
     // A caller that paces has run this frame because it was due: its slot
     // ends a frame after the last one's.
     if (settings.callerPaces && !Clock::IsVirtual()) lastFrameEnd += (long double)kFrameSeconds;
     else PaceFrame(timer, lastFrameEnd);
 
-    uint32_t* pixels = gDisplay.LockFrameBuffer();
-    int32_t rowLength = gDisplay.FrameBufferRowLength();
-    if (runningUp) {
-        // The next frame is unseen as well while it falls before --start;
-        // keys reach a headless run only from --press, a window's at any time.
-        double next = time + kFrameSeconds;
-        bool quiet = settings.virtualClock && Clock::IsVirtual() && next + 1e-6 < settings.start &&
-                     presses->QuietUntil(next);
-        gFxProcessor.DrawUnseenFrame(pixels, rowLength, quiet ? next : -1.0);
-    } else {
-        gFxProcessor.DrawAll(pixels, rowLength);
-    }
-    gDisplay.UnlockFrameBuffer();
+    // The next frame is unseen as well while it falls before --start; keys
+    // reach a headless run only from --press, a window's at any time.
+    double next = time + kFrameSeconds;
+    bool quiet = runningUp && settings.virtualClock && Clock::IsVirtual() && next + 1e-6 < settings.start &&
+                 presses->QuietUntil(next);
+    int32_t rowLength;
+    uint32_t* pixels = DrawShowFrame(!runningUp, quiet ? next : -1.0, &rowLength);
     // A frame of the run-up is not shown. The sinks read the frame buffer
     // after the unlock, which only ends the drawing: the pixels stay where
     // they are until the next frame draws.

@@ -50,6 +50,16 @@ struct FrameLoopSettings {
     double audioOffset = 0;  // seconds the sound is heard later than the device says
 };
 
+// The two halves of a frame's show work, shared by the frame loop and the
+// preview core's replay, so both run a frame the same way: the animations
+// and the effects advance to the script time, then the frame is painted.
+void AdvanceShow(double time);
+// seen: DrawAll; else the frame nobody sees (DrawUnseenFrame, with the next
+// frame's time when that one is unseen and keyless as well, else negative).
+// Returns the frame buffer (*rowLength pixels a row); the pixels stay as
+// drawn until the next frame draws.
+uint32_t* DrawShowFrame(bool seen, double nextUnseenTime, int32_t* rowLength);
+
 class FrameLoop {
 public:
     explicit FrameLoop(const FrameLoopSettings& settings);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowStartup.h"
@@ -172,7 +173,7 @@ std::vector<std::string> FindShowFaults() {
     gFxProcessor.CollectFaults(&faults);
     bool loaded = true;
     try {
-        gFxProcessor.LoadScript(kScriptName);
+        LoadShowScript();
     } catch (const CheckFault& fault) {
         faults.push_back(fault.message);
         loaded = false;
@@ -201,20 +202,15 @@ int CheckShow(const ProgramOptions& options) {
     // the renderer, all read their files through the archive or the --data folders.
     DisplayOptions displayOptions;
     displayOptions.headless = true;
-    ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
-                        CreateHeadlessDisplay());
-
+    OpenShow show(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
+                  CreateHeadlessDisplay(), CreateNullSound());
     // Events placed on the music are timed by the module's own clock: the
-    // module is read as a run reads it (a null sound), where there is one.
-    std::unique_ptr<Sound> sound(CreateNullSound());
+    // music is read as a run reads it, where there is one (without it, a
+    // music time in the script says so as its fault).
     SetFatalErrorHook(ThrowFault);
     try {
-        int32_t size;
-        unsigned char* module = ReadWholeFile(kModuleName, &size);
-        if (sound->LoadModule(module, size)) gFxProcessor.SetMusicClock(sound->Music());
-        MEM_FREE(module);
+        show.LoadMusic();
     } catch (const CheckFault&) {
-        // No module: a music time in the script says so as its fault.
     }
     SetFatalErrorHook(nullptr);
 
@@ -229,7 +225,5 @@ int CheckShow(const ProgramOptions& options) {
         code = 1;
     }
     fflush(stdout);
-    gFxProcessor.SetMusicClock(nullptr);
-    sound->Free();
     return code;
 }

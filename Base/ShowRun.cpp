@@ -7,17 +7,12 @@
 #include <memory>
 
 #include "Base/FrameSinks.h"
+#include "Base/OpenShow.h"
 #include "Base/RunStats.h"
-#include "Base/ShowFiles.h"
-#include "Base/ShowStartup.h"
 #include "Base/StopSignal.h"
-#include "Base/System/File.h"
-#include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
-#include "Base/System/memory.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"
-#include "Base/System/utils.h"
 
 void FadeOutMusic(Sound& sound) {
     sound.FadeOut();
@@ -36,34 +31,14 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     if (!options.recordDir.empty()) recorder = std::make_unique<RecordSink>(options.recordDir);
 
     // Start-up.
-    DisplayOptions displayOptions;
-    displayOptions.headless = virtualClock;
-    displayOptions.scale = options.scale;
-    displayOptions.scaleMode = options.scaleMode;
-    displayOptions.vsync = options.vsync;
-    displayOptions.bpp = options.bpp;
-    displayOptions.bgr = options.bgr;
-    ShowStartup startup(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, options.windowed, displayOptions,
-                        mode.CreateDisplay());
+    OpenShow show(options, virtualClock, mode.CreateDisplay(), mode.CreateSound());
     ScreenshotSink screenshot;  // the first listener: it passes every key on
     gKeyboard.AddListener(&screenshot);
-
-    std::unique_ptr<Sound> sound(mode.CreateSound());
-    if (!sound->Init()) FatalError("Can't initialize device");
-    sound->SetSettings(options.sound);
-    int32_t moduleSize;
-    unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
-    bool loaded = sound->LoadModule(module, moduleSize) && mode.TakeModule(module, moduleSize);
-    MEM_FREE(module);
-    if (!loaded) {
-        // A module the player refuses ends the run quietly with exit code 0;
-        // what was set up is released as after a normal run.
-        sound->Free();
-        return 0;
-    }
-
-    gFxProcessor.SetMusicClock(sound->Music());
-    gFxProcessor.LoadScript(kScriptName);
+    Sound* sound = show.GetSound();
+    // A module the player refuses ends the run quietly with exit code 0;
+    // what was set up is released as after a normal run.
+    if (!show.LoadMusic([&](const void* bytes, int32_t size) { return mode.TakeModule(bytes, size); })) return 0;
+    LoadShowScript();
 
     RunStats stats;
     FrameLoopSettings settings;
@@ -73,7 +48,7 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     settings.stats = options.stats ? &stats : nullptr;
     settings.presses = options.presses;
     if (mode.HearsMusic()) {
-        settings.heard = sound.get();
+        settings.heard = sound;
         settings.audioOffset = options.audioOffsetMs / 1000.0;
     }
     // SIGINT, SIGTERM or SIGHUP: the run ends after the frame, as after escape.
@@ -94,7 +69,6 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
 
     // Shutdown. The last frame stays on the screen while the music fades.
     FadeOutMusic(*sound);
-    sound->Free();
     if (options.stats) {
         if (const HeardClock* heard = loop.Heard()) stats.SoundSync(heard->Latency(), heard->Drift());
         stats.Print(stdout);

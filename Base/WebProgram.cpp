@@ -1,6 +1,6 @@
 // The program as the browser runs it: the web build's entry, in place of
 // Main.cpp and the sessions. The page has put the archive into the module's
-// file system before main runs. The start-up (ShowStartup) and the frame
+// file system before main runs. The start-up (OpenShow) and the frame
 // loop (FrameLoop) are the native program's; what differs is who drives the
 // loop:
 //
@@ -18,18 +18,15 @@
 #include <vector>
 
 #include "Base/FrameLoop.h"
+#include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/Platform/web/display-web.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/Platform/web/web-page.h"
-#include "Base/ShowFiles.h"
-#include "Base/ShowStartup.h"
-#include "Base/System/File.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
 #include "Base/System/layer.h"
-#include "Base/System/memory.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
@@ -67,8 +64,7 @@ public:
 
 // One run of the show, kept between the page's calls.
 struct WebRun {
-    std::unique_ptr<ShowStartup> startup;
-    std::unique_ptr<Sound> sound;
+    std::unique_ptr<OpenShow> show;
     std::unique_ptr<FrameLoop> loop;
     CanvasSink canvas;
     ScreenshotKey screenshot;
@@ -79,22 +75,14 @@ WebRun* gRun = nullptr;
 
 // The start-up as the native run does it, up to the loaded script; false
 // when the player refuses the module (the run then ends quietly).
-bool OpenShow(WebRun& run, const PageRequest& request, bool hook) {
+bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
     DisplayOptions options;
     options.headless = hook;
-    run.startup = std::make_unique<ShowStartup>("/" + request.archive, std::vector<std::string>(), true, options,
-                                                CreateWebDisplay());
+    run.show = std::make_unique<OpenShow>("/" + request.archive, std::vector<std::string>(), true, options,
+                                          CreateWebDisplay(), hook ? CreateNullSound() : CreateWebSound());
     gKeyboard.AddListener(&run.screenshot);
-
-    run.sound.reset(hook ? CreateNullSound() : CreateWebSound());
-    if (!run.sound->Init()) FatalError("Can't initialize device");
-    int32_t moduleSize;
-    unsigned char* module = ReadWholeFile(kModuleName, &moduleSize);
-    bool loaded = run.sound->LoadModule(module, moduleSize);
-    MEM_FREE(module);
-    if (!loaded) return false;
-    gFxProcessor.SetMusicClock(run.sound->Music());
-    gFxProcessor.LoadScript(kScriptName);
+    if (!run.show->LoadMusic()) return false;
+    LoadShowScript();
 
     FrameLoopSettings settings;
     settings.virtualClock = hook;
@@ -105,18 +93,14 @@ bool OpenShow(WebRun& run, const PageRequest& request, bool hook) {
     return true;
 }
 
-void CloseShow(WebRun& run) {
-    run.sound->Free();
-    run.sound.reset();
-    run.startup.reset();
-}
+void CloseShow(WebRun& run) { run.show.reset(); }
 
 // Once per display refresh while the show plays.
 void Refresh() {
     WebRun& run = *gRun;
     if (run.ended) {
         // The last frame stays while the music fades; then "play again".
-        if (run.sound->FadeDone() || ++run.fadeRefreshes > kMaxFadeRefreshes) {
+        if (run.show->GetSound()->FadeDone() || ++run.fadeRefreshes > kMaxFadeRefreshes) {
             StopAnimationFrames();
             CloseShow(run);
             ShowPlayAgainOverlay();
@@ -128,7 +112,7 @@ void Refresh() {
         if (!run.loop->Step()) {
             run.ended = true;
             run.loop->End();
-            run.sound->FadeOut();
+            run.show->GetSound()->FadeOut();
         }
     }
     if (due == 0) return;
@@ -141,8 +125,8 @@ void Refresh() {
 
 // The viewer's click: the music and the clock start together.
 void StartPlaying() {
-    gRun->sound->Start();
-    gRun->sound->Play(0.0);
+    gRun->show->GetSound()->Start();
+    gRun->show->GetSound()->Play(0.0);
     RunEachAnimationFrame(Refresh);
 }
 
@@ -157,7 +141,7 @@ int main() {
 
     gRun = new WebRun();
     WebRun& run = *gRun;
-    if (!OpenShow(run, request, hook)) {
+    if (!StartShow(run, request, hook)) {
         CloseShow(run);
         if (hook) ReportHookFrame(-1);
         else ShowPlayAgainOverlay();

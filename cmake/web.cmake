@@ -16,11 +16,14 @@ file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
+     ${CMAKE_SOURCE_DIR}/Base/OpenShow.cpp
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/sound-module.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/sound-null.cpp)
+# The studio's page calls are the studio's alone (below).
+list(FILTER web_sources EXCLUDE REGEX "/Base/Platform/web/studio")
 
 add_executable(lumora ${web_sources})
 # WebAssembly's 128-bit SIMD; emscripten maps the SSE2 intrinsics of the
@@ -44,4 +47,39 @@ foreach(page index.html page.js)
   add_custom_command(TARGET lumora POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
               ${CMAKE_SOURCE_DIR}/Base/Platform/web/${page} $<TARGET_FILE_DIR:lumora>/${page})
+endforeach()
+
+# The studio (studio.html, studio.js, the bundled editor studio-editor.js):
+# the same engine under the preview core, with the archive writer, into
+# lumora-studio.js + lumora-studio.wasm. A fault while loading an edited show
+# unwinds (FatalError throws) to the core, so this program is built with
+# WebAssembly's own exceptions; the show page above keeps none.
+set(studio_sources ${web_sources})
+list(REMOVE_ITEM studio_sources ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp)
+list(APPEND studio_sources
+     ${CMAKE_SOURCE_DIR}/Base/StudioProgram.cpp
+     ${CMAKE_SOURCE_DIR}/Base/PreviewCore.cpp
+     ${CMAKE_SOURCE_DIR}/Base/PreviewTimeline.cpp
+     ${CMAKE_SOURCE_DIR}/Base/ShowCheck.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio-page.cpp)
+add_executable(lumora-studio ${studio_sources})
+target_compile_options(lumora-studio PRIVATE -msimd128 -msse2 -fwasm-exceptions)
+set_target_properties(lumora-studio PROPERTIES SUFFIX ".js")
+target_include_directories(lumora-studio PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WEB_DEPS}/include)
+target_compile_definitions(lumora-studio PRIVATE
+    LUMORA_BIGFILE_KEY=${LUMORA_BIGFILE_KEY}
+    LUMORA_VERSION="${PROJECT_VERSION}")
+target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
+target_link_options(lumora-studio PRIVATE
+    -fwasm-exceptions
+    -sMODULARIZE=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_studio_set_file,_studio_remove_file,\
+_studio_reload,_studio_seek,_studio_pause,_studio_key,_studio_loop,_studio_read_member,_studio_pack_archive")
+
+foreach(page studio.html studio.js)
+  add_custom_command(TARGET lumora-studio POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different
+              ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio/${page} $<TARGET_FILE_DIR:lumora-studio>/${page})
 endforeach()

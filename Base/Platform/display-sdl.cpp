@@ -219,6 +219,9 @@ public:
                 case SDL_KEYUP:
                     HandleKey(event.key);
                     break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) HandleClick(event.button.x, event.button.y);
+                    break;
                 default:
                     break;
             }
@@ -265,7 +268,35 @@ public:
 
     bool CloseRequested() override { return closeRequested; }
 
+    bool TakeClick(int32_t* x, int32_t* y) override {
+        if (!clicked) return false;
+        clicked = false;
+        *x = clickX;
+        *y = clickY;
+        return true;
+    }
+
 private:
+    // A click in window coordinates, kept in picture pixels when it falls on
+    // the picture. With a logical size on the renderer (fit, integer) SDL
+    // has already turned it into picture pixels.
+    void HandleClick(int32_t windowX, int32_t windowY) {
+        int32_t x = windowX, y = windowY;
+        if (picture || !renderer) {
+            int32_t w, h;
+            SDL_GetWindowSize(window, &w, &h);
+            PictureRect place = PlacePicture(scaleMode, w, h, width, height);
+            if (place.w <= 0 || place.h <= 0) return;
+            x = (int32_t)((int64_t)(windowX - place.x) * width / place.w);
+            y = (int32_t)((int64_t)(windowY - place.y) * height / place.h);
+            if (windowX < place.x || windowY < place.y) return;
+        }
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        clicked = true;
+        clickX = x;
+        clickY = y;
+    }
+
     void HandleWindowEvent(const SDL_WindowEvent& event) {
         switch (event.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -528,6 +559,8 @@ private:
     bool visible = true;  // false while minimised or hidden
     bool stale = false;   // the picture held is from before the window was hidden
     bool closeRequested = false;
+    bool clicked = false;  // a click waits for TakeClick at clickX, clickY
+    int32_t clickX = 0, clickY = 0;
     bool swallowReturnRelease = false;
     KeyEvent queue[kQueueSize];  // oldest first
     int32_t queued = 0;

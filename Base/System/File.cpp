@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,26 @@ unsigned char* ReadFromDataFolder(const std::string& folder, const char* name, i
     fclose(stream);
     return bytes;
 }
+// The in-memory files by their lookup form (MemoryKey).
+std::map<std::string, std::string> gMemoryFiles;
+
+std::string MemoryKey(const char* name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+        if (c == '/') c = '\\';
+    }
+    return key;
+}
 }  // namespace
+
+void SetMemoryFile(const char* name, const void* bytes, int32_t size) {
+    gMemoryFiles[MemoryKey(name)].assign(static_cast<const char*>(bytes), size > 0 ? (size_t)size : 0);
+}
+
+void RemoveMemoryFile(const char* name) { gMemoryFiles.erase(MemoryKey(name)); }
+
+void ClearMemoryFiles() { gMemoryFiles.clear(); }
 
 void AddDataFolder(const char* folder) { gDataFolders.push_back(folder); }
 
@@ -79,6 +99,16 @@ void File::Open(const char* name) {
 
     size_t length = strlen(name);
     if (length > kMaxNameLength) FatalError(kFileNotFound, name);
+
+    if (!gMemoryFiles.empty()) {
+        auto found = gMemoryFiles.find(MemoryKey(name));
+        if (found != gMemoryFiles.end()) {
+            size = (int32_t)found->second.size();
+            memory = static_cast<unsigned char*>(MEM_ALLOC(size > 0 ? size : 1));
+            if (size > 0) memcpy(memory, found->second.data(), (size_t)size);
+            return;
+        }
+    }
 
     // The archives lower-case the name in place; from then on the file layer
     // goes on with that form, for the disk and in its message too.

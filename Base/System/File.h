@@ -1,5 +1,6 @@
-// File access by name: every data file is opened through File, from the open
-// archives first and from the disk (relative to the current directory) second.
+// File access by name: every data file is opened through File, from the
+// in-memory files first (the preview's edits), the open archives second and
+// the disk (relative to the current directory) last.
 // Callers do not learn which of the two they got, except that writing is
 // refused for archive members.
 #pragma once
@@ -19,7 +20,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens name. Each open archive, in the order they were opened, is asked
+    // Opens name. An in-memory file of that name (SetMemoryFile) comes
+    // first. Then each open archive, in the order they were opened, is asked
     // for a member of that name (case-insensitive; folders separated by '\');
     // the first that has one supplies it, unpacked whole into memory. Then each
     // data folder (AddDataFolder), in the order they were added, by the same
@@ -60,6 +62,15 @@ private:
 // let an author play the show from loose files instead of a packed archive.
 void AddDataFolder(const char* folder);
 void ClearDataFolders();
+
+// In-memory files: the bytes stand for the file or archive member of that
+// name (compared lower-cased, '/' and '\' alike) before any archive, data
+// folder or disk file is asked, until removed. The preview core keeps an
+// author's unsaved edits and the last good script here. An empty one counts
+// as an empty file, not as an absent one.
+void SetMemoryFile(const char* name, const void* bytes, int32_t size);
+void RemoveMemoryFile(const char* name);
+void ClearMemoryFiles();
 
 // Reads the whole file through File into a new memory-manager block with
 // `before` zero bytes in front of the contents and `after` zero bytes behind

@@ -66,6 +66,11 @@ public:
     virtual bool IsVisible() { return true; }
     virtual bool IsWindowed() = 0;  // current mode (a viewer may toggle it)
 
+    // The last left click on the picture since the last call, in picture
+    // pixels (x from 0 to width - 1, y from 0 to height - 1); false when
+    // there was none. A back end without a pointer never has one.
+    virtual bool TakeClick(int32_t* /*x*/, int32_t* /*y*/) { return false; }
+
     virtual KeySource* Keys() = 0;  // key events and the close request
     virtual void Close() = 0;       // releases everything; safe to call twice
 };

@@ -71,6 +71,8 @@ struct ScriptEvent {
     int32_t musicOrder = -1, musicRow = -1;  // "@ORDER:ROW" as written; -1 otherwise
     int32_t value = 0;  // FRAME and KEY: the number on the line after the type
     int32_t line = 0;   // line number of the type word, for messages
+    int32_t headerLine = 0;  // line number of its "[EVENT]"
+    int32_t lastLine = 0;    // line number of its last command, else of its value
 };
 
 // A running effect; it sits in the layer list under its priority.

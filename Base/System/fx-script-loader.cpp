@@ -147,6 +147,7 @@ void FxProcessor::LoadScript(const char* fileName) {
     enum State { OUTSIDE, EFFECTS, EVENT_HEADER, COMMANDS };
     State state = OUTSIDE;
     ScriptEvent* filling = nullptr;  // the event whose commands are being read
+    int32_t headerLine = 0;          // the line of the last "[EVENT]"
     char line[kLineBytes + 1];
 
     while (ReadLine(file, line)) {
@@ -159,7 +160,10 @@ void FxProcessor::LoadScript(const char* fileName) {
 
         switch (state) {
         case OUTSIDE:
-            if (strcmp(line, "[EVENT]") == 0) state = EVENT_HEADER;
+            if (strcmp(line, "[EVENT]") == 0) {
+                state = EVENT_HEADER;
+                headerLine = lineNumber;
+            }
             else if (strcmp(line, "[EFFECTS]") == 0) state = EFFECTS;
             break;  // anything else outside a section is ignored
 
@@ -189,6 +193,8 @@ void FxProcessor::LoadScript(const char* fileName) {
         case EVENT_HEADER: {
             filling = new ScriptEvent;
             filling->line = lineNumber;
+            filling->headerLine = headerLine;
+            filling->lastLine = lineNumber;
             events.Append(filling);
             // The type line must be exactly one of these words; the value line
             // is the very next physical line, even when it is empty.
@@ -219,6 +225,7 @@ void FxProcessor::LoadScript(const char* fileName) {
                     ok = ReadInteger(&cursor, &filling->value);
                 }
                 if (!ok) Fault("no number after %s", kTypeNames[type]);
+                if (read) filling->lastLine = lineNumber;
             }
             state = COMMANDS;
             break;
@@ -238,6 +245,7 @@ void FxProcessor::LoadScript(const char* fileName) {
                 break;
             }
             filling->commands.Append(new ScriptCommand{target, code, CopyText(line, strlen(line)), lineNumber});
+            filling->lastLine = lineNumber;
             break;
         }
         }

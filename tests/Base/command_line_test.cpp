@@ -199,6 +199,27 @@ TEST(CommandLine, ErrorsNameTheOptionAndTheValue) {
     }
 }
 
+// The preview takes every option a window has and refuses, by name, those
+// of a run that ends by itself or records.
+TEST(CommandLine, WatchTakesTheWindowsOptionsAndNamesTheOnesItRefuses) {
+    ProgramOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"--watch", "--window", "--start", "62", "--scale", "2", "--scale-mode", "fit", "--vsync", "--mute"},
+                    &options, &error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.start, 62.0);
+    const std::vector<std::vector<const char*>> refused = {
+        {"--watch", "--record", "out"}, {"--watch", "--frames", "10"}, {"--press", "1:space", "--watch"},
+        {"--watch", "--stats"}};
+    for (const auto& args : refused) {
+        ProgramOptions o;
+        EXPECT_EQ(Parse(args, &o, &error), ParseResult::Error) << args[1];
+        const char* named = std::string(args[0]) == "--watch" ? args[1] : args[0];
+        EXPECT_NE(error.find(named), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLine, KeyPresses) {
     struct Case {
         const char* text;

@@ -1,6 +1,7 @@
-// The preview session on the headless display: reloads at the frame on
-// screen, faults that keep the old show, and the transport keys, driven by
-// queued key events and a fake file watcher.
+// The preview core on the headless display: replays and seeks at exact
+// frames, reloads from saved files and in-memory edits, faults that keep the
+// last good show playing, the transport keys and the timeline model; and
+// the native host over it (one reload per save, the strip kept off the frame).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
-#include "Base/ShowStartup.h"
+#include "Base/PreviewCore.h"
+#include "Base/System/display-backend.h"
+#include "Base/TimelineStrip.h"
 #include "Base/System/effect.h"
 #include "Base/System/layer.h"
 #include "Base/System/timer.h"
@@ -36,6 +40,33 @@ public:
     bool changed = false;
 };
 
+// The headless display with a pointer: the test clicks on the picture.
+class ClickingDisplay : public DisplayBackend {
+public:
+    bool Open(const char* title, int32_t width, int32_t height, bool windowed, const DisplayOptions& options) override {
+        return inner->Open(title, width, height, windowed, options);
+    }
+    PixelLayout Layout() override { return inner->Layout(); }
+    bool Lock(void** pixels, int32_t* pitch) override { return inner->Lock(pixels, pitch); }
+    void Unlock() override { inner->Unlock(); }
+    void Show() override { inner->Show(); }
+    void PumpEvents() override { inner->PumpEvents(); }
+    bool IsActive() override { return true; }
+    bool IsWindowed() override { return true; }
+    KeySource* Keys() override { return inner->Keys(); }
+    void Close() override { inner->Close(); }
+    bool TakeClick(int32_t* x, int32_t* y) override {
+        if (clickX < 0) return false;
+        *x = clickX;
+        *y = clickY;
+        clickX = -1;
+        return true;
+    }
+
+    std::unique_ptr<DisplayBackend> inner{CreateHeadlessDisplay()};
+    int32_t clickX = -1, clickY = -1;
+};
+
 // A ScreenClearer show: blue from the start, green from 10 s, red from 20 s;
 // it finishes at 30 s (frame 2101 is its last).
 std::string Script(const char* firstColour = "255") {
@@ -44,7 +75,24 @@ std::string Script(const char* firstColour = "255") {
            "[EVENT]\r\nTIME\r\n10\r\n4 1 Color: 16711680\r\n[EVENT]\r\nTIME\r\n10\r\n99\r\n";
 }
 
-class Preview : public testing::Test {
+uint32_t Pixel() {
+    uint32_t colour = gDisplay.LockFrameBuffer()[0] & 0xFFFFFF;
+    gDisplay.UnlockFrameBuffer();
+    return colour;
+}
+
+std::vector<uint32_t> Frame() {
+    const uint32_t* pixels = gDisplay.LockFrameBuffer();
+    int32_t rowLength = gDisplay.FrameBufferRowLength();
+    std::vector<uint32_t> copy;
+    for (int32_t y = 0; y < kScreenHeight; y++)
+        copy.insert(copy.end(), pixels + y * rowLength, pixels + y * rowLength + kScreenWidth);
+    gDisplay.UnlockFrameBuffer();
+    return copy;
+}
+
+// The show's data in a folder of its own: the music and the script.
+class PreviewFolder : public testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("lumora-preview-" + std::to_string(getpid()));
@@ -56,173 +104,335 @@ protected:
         Clock::UseVirtual();
         DisplayOptions options;
         options.headless = true;
-        startup = std::make_unique<ShowStartup>("", std::vector<std::string>{folder.string()}, true, options,
-                                                CreateHeadlessDisplay());
-        sound.reset(CreateNullSound());
-        session = std::make_unique<PreviewSession>(sound.get(), &watcher);
-        ASSERT_TRUE(session->Start());
-        watcher.changed = false;
+        display = new ClickingDisplay();
+        show = std::make_unique<OpenShow>("", std::vector<std::string>{folder.string()}, true, options, display,
+                                          CreateNullSound());
     }
     void TearDown() override {
-        session.reset();
-        startup.reset();
+        show.reset();
         fs::remove_all(folder);
     }
 
     // An editor's save: a new file renamed over the old one.
-    void Save(const std::string& script) {
-        std::ofstream(folder / "velmor.script.new", std::ios::binary) << script;
-        fs::rename(folder / "velmor.script.new", folder / "velmor.script");
-        watcher.changed = true;
-    }
-    void Press(int32_t code) {
-        gKeyboard.QueueEvent({code, true});
-        gKeyboard.QueueEvent({code, false});
-        Step();
-    }
-    void Step(double seconds = kFrameSeconds) {
-        now += seconds;
-        ASSERT_TRUE(session->Step(now));
-    }
-    uint32_t Pixel() {
-        uint32_t colour = gDisplay.LockFrameBuffer()[0] & 0xFFFFFF;
-        gDisplay.UnlockFrameBuffer();
-        return colour;
+    void Save(const std::string& script, const char* name = "velmor.script") {
+        std::ofstream(folder / (std::string(name) + ".new"), std::ios::binary) << script;
+        fs::rename(folder / (std::string(name) + ".new"), folder / name);
     }
 
     fs::path folder;
-    std::unique_ptr<ShowStartup> startup;
-    std::unique_ptr<Sound> sound;
-    FakeWatcher watcher;
-    std::unique_ptr<PreviewSession> session;
+    ClickingDisplay* display = nullptr;  // the display's
+    std::unique_ptr<OpenShow> show;
+};
+
+class Core : public PreviewFolder {
+protected:
+    void SetUp() override {
+        PreviewFolder::SetUp();
+        core = std::make_unique<PreviewCore>(show->GetSound(), nullptr, nullptr, ReadMusicMarks);
+        std::string error;
+        ASSERT_TRUE(core->Start(0, &error)) << error;
+    }
+    void TearDown() override {
+        core.reset();
+        PreviewFolder::TearDown();
+    }
+    // Lets the wall clock run until frames new frames were drawn, or the
+    // show stands paused.
+    void Play(int32_t frames) {
+        for (int32_t drawn = 0, i = 0; drawn < frames && i < 3 * frames + 10; i++) {
+            if (core->Tick(now += kFrameSeconds)) drawn++;
+            else if (core->Paused()) break;
+        }
+    }
+
+    std::unique_ptr<PreviewCore> core;
     double now = 0;
 };
 
 }  // namespace
 
-// The frame on screen stays the frame on screen: after the edit the same
-// index shows what the edited show draws there.
-TEST_F(Preview, ReloadAtALateFrameShowsTheEditedFrameAtTheSameIndex) {
-    Press(kKeyP);
-    session->SeekTo(1000);
-    EXPECT_EQ(session->Index(), 1000);
+// The frame on screen stays the frame on screen: after an edit, saved or in
+// memory, the same index shows what the edited show draws there.
+TEST_F(Core, ReloadsShowTheEditedShowAtTheSameFrame) {
+    core->SetPaused(true);
+    core->SeekTo(1000);
+    EXPECT_EQ(core->Frame(), 1000);
     EXPECT_EQ(Pixel(), 0x00FF00u);
-    Save(Script("255").replace(Script().find("65280"), 5, "16776960"));  // green becomes yellow
-    Step(0.2);
-    Step(0.2);
-    EXPECT_EQ(session->Reloads(), 1);
-    EXPECT_EQ(session->Index(), 1000);
+    Save(Script().replace(Script().find("65280"), 5, "16776960"));  // green becomes yellow
+    EXPECT_TRUE(core->Reload()) << core->Fault();
+    EXPECT_EQ(core->Frame(), 1000);
     EXPECT_EQ(Pixel(), 0xFFFF00u);
-    EXPECT_TRUE(session->Fault().empty());
+
+    // An edit in memory stands before the file; without it the file is back.
+    core->SetFile("velmor.script", Script().replace(Script().find("65280"), 5, "65535"));
+    EXPECT_TRUE(core->Reload()) << core->Fault();
+    EXPECT_EQ(Pixel(), 0x00FFFFu);
+    core->RemoveFile("velmor.script");
+    EXPECT_TRUE(core->Reload()) << core->Fault();
+    EXPECT_EQ(Pixel(), 0xFFFF00u);
+    EXPECT_EQ(core->Frame(), 1000);
+    EXPECT_TRUE(core->Paused());
+    EXPECT_EQ(core->Reloads(), 3);
 }
 
-// A burst of changes a little apart is one save: one reload, once the files
-// have been quiet for a tenth of a second.
-TEST_F(Preview, OneSaveGivesOneReload) {
-    Press(kKeyP);
-    for (int i = 0; i < 4; i++) {
-        watcher.changed = true;
-        Step(0.05);
+// Every kind of fault a reload can meet keeps the last good show on its
+// frame, playing on and seekable (a backward seek replays it, though the
+// files on disk are broken), names what is wrong, and the next good save
+// clears it. The edit goes in through the disk or through memory.
+TEST_F(Core, AFaultKeepsTheLastGoodShowPlaying) {
+    const std::string sprites = "[EFFECTS]\r\n1 ScreenClearer\r\n2 Sprites\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n1 2\r\n";
+    struct Case {
+        const char* what;
+        std::string file, bytes;  // the file broken, and how
+        bool inMemory;
+        std::string expected;     // in the fault
+        int32_t line;             // the line the fault names
+    };
+    const Case cases[] = {
+        {"script fault", "velmor.script", "[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nSOON\r\n", false,
+         "velmor.script, line 4: ", 4},
+        {"script fault in memory", "velmor.script", "[EFFECTS]\r\n1 NoSuchEffect\r\n", true,
+         "velmor.script, line 2: effect \"NoSuchEffect\" is not registered", 2},
+        {"a missing file in an effect's constructor", "velmor.script", sprites, false,
+         "Sprites (id 2) could not be created: File not found or could not be opened: gogofont10.dat", 3},
+        {"the music refused", "intro\\velmor.mod", "not a module", true, "the music player refuses the module", 0},
+    };
+    core->SeekTo(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->SetPaused(true);
+        if (c.inMemory) core->SetFile(c.file, c.bytes);
+        else Save(c.bytes, c.file.c_str());
+        EXPECT_FALSE(core->Reload());
+        EXPECT_NE(core->Fault().find(c.expected), std::string::npos) << core->Fault();
+        EXPECT_EQ(core->Status().faultLine, c.line);
+        EXPECT_EQ(core->Frame(), 300);
+        EXPECT_EQ(Pixel(), 0x0000FFu);
+        core->SetPaused(false);  // the last good show plays on
+        Play(3);
+        EXPECT_EQ(core->Frame(), 303);
+        core->SeekTo(1000);
+        EXPECT_EQ(Pixel(), 0x00FF00u);
+        core->SeekTo(300);
+        EXPECT_EQ(Pixel(), 0x0000FFu);
+        core->RemoveFile(c.file);
+        Save(Script("128"));
+        EXPECT_TRUE(core->Reload()) << core->Fault();
+        EXPECT_TRUE(core->Fault().empty());
+        EXPECT_EQ(Pixel(), 0x000080u);
+        Save(Script());
+        ASSERT_TRUE(core->Reload());
     }
-    EXPECT_EQ(session->Reloads(), 0);
-    Step(0.06);
-    EXPECT_EQ(session->Reloads(), 0) << "not quiet for long enough";
-    Step(0.05);
-    EXPECT_EQ(session->Reloads(), 1);
-    Step(0.5);
-    EXPECT_EQ(session->Reloads(), 1);
 }
 
-// A broken script keeps the old show on its frame and names the line; the
-// next good save clears the fault.
-TEST_F(Preview, AFaultKeepsTheOldShowAndReportsItsLine) {
-    Press(kKeyP);
-    session->SeekTo(300);
-    Save("[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nSOON\r\n");
-    Step(0.2);
-    Step(0.2);
-    EXPECT_EQ(session->Reloads(), 1);
-    EXPECT_NE(session->Fault().find("velmor.script, line 4: "), std::string::npos) << session->Fault();
-    EXPECT_EQ(session->Index(), 300);
+// A damaged data file is reported by the loader that reads it, with the
+// check's words.
+TEST_F(Core, ADamagedFileIsReportedWithTheEffectThatReadsIt) {
+    std::ofstream(folder / "gogofont10.dat", std::ios::binary) << "\x05\x05\x05";
+    Save("[EFFECTS]\r\n1 ScreenClearer\r\n2 Sprites\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n1 2\r\n");
+    EXPECT_FALSE(core->Reload());
+    EXPECT_NE(core->Fault().find("velmor.script, line 3: Sprites (id 2) could not be created: "), std::string::npos)
+        << core->Fault();
     EXPECT_EQ(Pixel(), 0x0000FFu);
-    Press(kKeyP);  // the old show plays on
-    Step();
-    EXPECT_GT(session->Index(), 300);
-    Save(Script("128"));
-    Step(0.2);
-    Step(0.2);
-    EXPECT_TRUE(session->Fault().empty());
 }
 
-// Paused, the frame index holds; the frame keys step it by one.
-TEST_F(Preview, PauseHoldsTheFrameAndTheFrameKeysStep) {
-    for (int i = 0; i < 10; i++) Step();
-    Press(kKeyP);
-    int64_t held = session->Index();
-    for (int i = 0; i < 20; i++) Step();
-    EXPECT_EQ(session->Index(), held);
-    Press(kKeyPeriod);
-    Press(kKeyPeriod);
-    Press(kKeyComma);
-    EXPECT_EQ(session->Index(), held + 1);
-    EXPECT_TRUE(session->Paused());
+// Start opens at a frame, paused when the show has ended by then; the end
+// of the show stops the preview paused on its last frame.
+TEST_F(Core, StartAndTheEndLandOnExactFrames) {
+    std::string error;
+    ASSERT_TRUE(core->Start(FrameAtOrAfter(15), &error)) << error;
+    EXPECT_EQ(core->Frame(), 1050);
+    EXPECT_FALSE(core->Paused());
+    EXPECT_EQ(Pixel(), 0x00FF00u);
+    ASSERT_TRUE(core->Start(FrameAtOrAfter(100), &error)) << error;
+    EXPECT_EQ(core->Frame(), 2101);
+    EXPECT_TRUE(core->Paused());
+    core->SetPaused(false);
+    EXPECT_TRUE(core->Paused()) << "nothing after the last frame";
+    core->SeekTo(2095);
+    core->SetPaused(false);
+    Play(20);
+    EXPECT_EQ(core->Frame(), 2101);
+    EXPECT_TRUE(core->Paused());
+    EXPECT_EQ(core->Status().lastFrame, 2101);
 }
 
-// Beat and pattern moves land on the first frame at or after their music
-// time, and keep the pause; Home goes back to frame 0.
-TEST_F(Preview, BeatAndPatternMovesLandOnExactFrames) {
-    Press(kKeyP);
-    Press(kKeyRight);
-    int64_t beat = session->Index();
+// Paused, the frame holds; the frame keys step it by one; beat and pattern
+// moves land on the first frame at or after their music time and keep the
+// pause; Home goes back to frame 0.
+TEST_F(Core, TheTransportKeysStepAndSeek) {
+    Play(10);
+    core->TransportKey(kKeyP);
+    int64_t held = core->Frame();
+    Play(20);
+    EXPECT_EQ(core->Frame(), held);
+    core->TransportKey(kKeyPeriod);
+    core->TransportKey(kKeyPeriod);
+    core->TransportKey(kKeyComma);
+    EXPECT_EQ(core->Frame(), held + 1);
+
+    core->TransportKey(kKeyHome);
+    core->TransportKey(kKeyRight);
+    int64_t beat = core->Frame();
     EXPECT_GT(beat, 0);
     EXPECT_LT(beat, 70 * 2);
-    Press(kKeyPageDown);
-    int64_t pattern = session->Index();
+    core->TransportKey(kKeyPageDown);
+    int64_t pattern = core->Frame();
     EXPECT_GT(pattern, beat);
-    Press(kKeyPageDown);
-    EXPECT_GT(session->Index(), pattern);
-    Press(kKeyPageUp);
-    EXPECT_EQ(session->Index(), pattern);
-    Press(kKeyLeft);
-    EXPECT_LT(session->Index(), pattern);
-    EXPECT_TRUE(session->Paused());
-    // The status line names the order and row of the music.
-    session->SeekTo(pattern);
-    EXPECT_NE(session->StatusText().find(" 01:00 "), std::string::npos) << session->StatusText();
-    Press(kKeyHome);
-    EXPECT_EQ(session->Index(), 0);
+    core->TransportKey(kKeyPageDown);
+    EXPECT_GT(core->Frame(), pattern);
+    core->TransportKey(kKeyPageUp);
+    EXPECT_EQ(core->Frame(), pattern);
+    // The status names the order and row of the music.
+    EXPECT_EQ(core->Status().order, 1);
+    EXPECT_EQ(core->Status().row, 0);
+    EXPECT_NE(core->StatusText().find(" 01:00 "), std::string::npos) << core->StatusText();
+    core->TransportKey(kKeyLeft);
+    EXPECT_LT(core->Frame(), pattern);
+    EXPECT_TRUE(core->Paused());
+    core->TransportKey(kKeyHome);
+    EXPECT_EQ(core->Frame(), 0);
     EXPECT_EQ(FrameAtOrAfter(1.0), 70);
     EXPECT_EQ(FrameAtOrAfter(1.001), 71);
 }
 
-// A loop plays its stretch again and again; a third L clears it.
-TEST_F(Preview, TheLoopRepeatsItsStretch) {
-    for (int i = 0; i < 5; i++) Step();
-    // A key is taken before the pass's frame: the mark is the frame on screen.
-    int64_t start = session->Index();
-    Press(kKeyL);
-    for (int i = 0; i < 10; i++) Step();
-    int64_t end = session->Index();
-    Press(kKeyL);
+// A loop plays its stretch again and again, set by L or by SetLoop; a third
+// L clears it.
+TEST_F(Core, TheLoopRepeatsItsStretch) {
+    Play(5);
+    int64_t start = core->Frame();
+    core->TransportKey(kKeyL);
+    Play(10);
+    int64_t end = core->Frame();
+    core->TransportKey(kKeyL);
     ASSERT_GT(end, start);
+    EXPECT_EQ(core->Status().loopStart, start);
+    EXPECT_EQ(core->Status().loopEnd, end);
     int64_t lowest = end, highest = 0;
     for (int i = 0; i < 40; i++) {
-        Step();
-        lowest = std::min(lowest, session->Index());
-        highest = std::max(highest, session->Index());
+        Play(1);
+        lowest = std::min(lowest, core->Frame());
+        highest = std::max(highest, core->Frame());
     }
     EXPECT_EQ(lowest, start);
     EXPECT_EQ(highest, end);
-    Press(kKeyL);
-    for (int i = 0; i < 40; i++) Step();
-    EXPECT_GT(session->Index(), end);
+    core->TransportKey(kKeyL);
+    Play(40);
+    EXPECT_GT(core->Frame(), end);
+    core->SeekTo(700);
+    core->SetLoop(700, 705);
+    Play(40);
+    EXPECT_GE(core->Frame(), 700);
+    EXPECT_LE(core->Frame(), 705);
 }
 
-// At the end of the show the preview stops, paused, on its last frame.
-TEST_F(Preview, TheEndStopsPausedOnTheLastFrame) {
-    session->SeekTo(5000);
-    EXPECT_EQ(session->Index(), 2101);
-    EXPECT_TRUE(session->Paused());
+// The timeline model comes from the loaded show: a bar per started
+// instance (ended or running to the end), a row per layer priority, a mark
+// per event with its lines; it follows a good reload and stays through a
+// faulty one.
+TEST_F(Core, TheTimelineModelFollowsTheLoadedShow) {
+    // Line 1 [EFFECTS] ... each event's lines are counted from here.
+    std::string script = std::string("[EFFECTS]\r\n1 ScreenClearer\r\n2 WhiteBlend\r\n3 ScreenClearer\r\n\r\n") +
+                         "[EVENT]\r\nTIME\r\n0\r\n1 1\r\n1 2\r\n" +        // lines 6-10
+                         "[EVENT]\r\n\r\nTIME\r\n1\r\n2 2\r\n1 3\r\n" +   // lines 11-16
+                         "[EVENT]\r\nTIME\r\n2\r\n" +                      // lines 17-19
+                         "[EVENT]\r\nTIME\r\n1\r\n99\r\n";                 // lines 20-23
+    Save(script);
+    int32_t version = core->TimelineVersion();
+    ASSERT_TRUE(core->Reload()) << core->Fault();
+    EXPECT_NE(core->TimelineVersion(), version);
+    const TimelineModel& model = core->Timeline();
+    EXPECT_EQ(model.frames, 4 * 70 + 2);
+    ASSERT_EQ(model.events.size(), 4u);
+    const int64_t frames[] = {0, 70, 210, 280};
+    const int32_t lines[][3] = {{6, 10, 7}, {11, 16, 13}, {17, 19, 18}, {20, 23, 21}};
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_EQ(model.events[i].frame, frames[i]) << i;
+        EXPECT_EQ(model.events[i].firstLine, lines[i][0]) << i;
+        EXPECT_EQ(model.events[i].lastLine, lines[i][1]) << i;
+        EXPECT_EQ(model.events[i].timeLine, lines[i][2]) << i;
+    }
+    ASSERT_EQ(model.bars.size(), 3u);
+    struct Expected {
+        int32_t id;
+        const char* name;
+        int64_t start, end;
+        int32_t startLine, endLine;
+    };
+    const Expected bars[] = {{1, "ScreenClearer", 0, 282, 9, 0}, {2, "WhiteBlend", 0, 70, 10, 15},
+                             {3, "ScreenClearer", 70, 282, 16, 0}};
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_EQ(model.bars[i].id, bars[i].id);
+        EXPECT_EQ(model.bars[i].name, bars[i].name);
+        EXPECT_EQ(model.bars[i].startFrame, bars[i].start);
+        EXPECT_EQ(model.bars[i].endFrame, bars[i].end);
+        EXPECT_EQ(model.bars[i].startLine, bars[i].startLine);
+        EXPECT_EQ(model.bars[i].endLine, bars[i].endLine);
+    }
+    EXPECT_EQ(model.bars[0].priority, model.bars[2].priority);
+    ASSERT_EQ(model.rows.size(), 2u);
+    EXPECT_LT(model.rows[0], model.rows[1]);
+    EXPECT_EQ(model.rows[1], model.bars[1].priority);  // WhiteBlend lies above the clearers
+    EXPECT_GT(model.patternFrames.size(), 2u);
+    EXPECT_EQ(model.patternFrames[0], 0);
+
+    Save("[EFFECTS]\r\n1 Nothing\r\n");
+    version = core->TimelineVersion();
+    EXPECT_FALSE(core->Reload());
+    EXPECT_EQ(core->TimelineVersion(), version);
+    EXPECT_EQ(core->Timeline().bars.size(), 3u);
+}
+
+// The host: a burst of saves a little apart is one save, reloaded once the
+// files have been quiet for a tenth of a second; the strip (T) and the
+// status line (Tab) are drawn for the window only, never into the frame.
+TEST_F(PreviewFolder, TheHostReloadsOncePerSaveAndKeepsItsDrawingOffTheFrame) {
+    FakeWatcher watcher;
+    PreviewSession session(show->GetSound(), &watcher);
+    ASSERT_TRUE(session.Start());
+    double now = 0;
+    auto press = [&](int32_t code) {
+        gKeyboard.QueueEvent({code, true});
+        gKeyboard.QueueEvent({code, false});
+        ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    };
+    press(kKeyP);
+    for (int i = 0; i < 4; i++) {
+        watcher.changed = true;
+        ASSERT_TRUE(session.Step(now += 0.05));
+    }
+    EXPECT_EQ(session.Reloads(), 0);
+    ASSERT_TRUE(session.Step(now += 0.06));
+    EXPECT_EQ(session.Reloads(), 0) << "not quiet for long enough";
+    ASSERT_TRUE(session.Step(now += 0.05));
+    EXPECT_EQ(session.Reloads(), 1);
+    ASSERT_TRUE(session.Step(now += 0.5));
+    EXPECT_EQ(session.Reloads(), 1);
+
+    std::vector<uint32_t> before = Frame();
+    press(kKeyT);
+    press(kKeyTab);
+    EXPECT_TRUE(session.StripShown());
+    EXPECT_TRUE(Frame() == before);
+
+    // A click on the strip (the picture's last row) seeks to the frame under
+    // it; a click above the strip does nothing.
+    display->clickX = 160;
+    display->clickY = kScreenHeight - 1;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), StripFrameAt(session.Core().Timeline(), kScreenWidth, 160));
+    EXPECT_EQ(session.Index(), 1051);  // half of the show's 2102 frames
+    EXPECT_TRUE(session.Paused());
+    display->clickX = 160;
+    display->clickY = 10;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), 1051);
+    press(kKeyT);
+    EXPECT_FALSE(session.StripShown());
+    display->clickX = 10;
+    display->clickY = kScreenHeight - 1;
+    ASSERT_TRUE(session.Step(now += kFrameSeconds));
+    EXPECT_EQ(session.Index(), 1051) << "no strip, no seek";
 }
 
 // A reload or a seek starts the real show afresh, the effects' shared state
@@ -232,37 +442,34 @@ TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
     Clock::UseVirtual();
     DisplayOptions options;
     options.headless = true;
-    ShowStartup startup("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
-                        CreateHeadlessDisplay());
-    std::unique_ptr<Sound> sound(CreateNullSound());
-    PreviewSession session(sound.get(), nullptr);
-    ASSERT_TRUE(session.Start());
-    auto frame = [] {
-        const uint32_t* pixels = gDisplay.LockFrameBuffer();
-        int32_t rowLength = gDisplay.FrameBufferRowLength();
-        std::vector<uint32_t> copy;
-        for (int32_t y = 0; y < kScreenHeight; y++)
-            copy.insert(copy.end(), pixels + y * rowLength, pixels + y * rowLength + kScreenWidth);
-        gDisplay.UnlockFrameBuffer();
-        return copy;
-    };
+    OpenShow show("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
+                  CreateHeadlessDisplay(), CreateNullSound());
+    PreviewCore core(show.GetSound(), nullptr, nullptr, ReadMusicMarks);
+    std::string error;
+    ASSERT_TRUE(core.Start(0, &error)) << error;
     // The logo at the start; 50 s in, where effects go on from state an
     // earlier instance left; the rippling crystal; the finale's crystal,
     // rippling and bursting at once.
     const int64_t indices[] = {0, 3500, 4414, 9000};
     std::vector<std::vector<uint32_t>> firstRun;
     for (int64_t index : indices) {
-        session.SeekTo(index);
-        firstRun.push_back(frame());
+        core.SeekTo(index);
+        firstRun.push_back(Frame());
     }
-    ASSERT_TRUE(session.Reload()) << session.Fault();
-    EXPECT_EQ(session.Index(), 9000);
-    EXPECT_TRUE(frame() == firstRun.back()) << "reload at 9000";
+    ASSERT_TRUE(core.Reload()) << core.Fault();
+    EXPECT_EQ(core.Frame(), 9000);
+    EXPECT_TRUE(Frame() == firstRun.back()) << "reload at 9000";
     for (size_t i = 0; i < firstRun.size(); i++) {
-        session.SeekTo(indices[i] == 0 ? 1 : 0);  // back to a fresh start, then forward
-        session.SeekTo(indices[i]);
-        EXPECT_TRUE(frame() == firstRun[i]) << "seek to " << indices[i];
+        core.SeekTo(indices[i] == 0 ? 1 : 0);  // back to a fresh start, then forward
+        core.SeekTo(indices[i]);
+        EXPECT_TRUE(Frame() == firstRun[i]) << "seek to " << indices[i];
     }
+    // The show's own timeline: as long as --check says, every mark on a
+    // script line, every bar inside the show.
+    const TimelineModel& model = core.Timeline();
+    EXPECT_GT(model.frames, 9000);
+    for (const TimelineMark& mark : model.events) EXPECT_GT(mark.timeLine, mark.firstLine);
+    for (const TimelineBar& bar : model.bars) EXPECT_LE(bar.endFrame, model.frames);
 }
 
 // The status and fault lines wrap to the picture's width, after a space or

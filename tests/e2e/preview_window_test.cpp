@@ -41,9 +41,12 @@ protected:
         run.PackShow(Show("255"));
         screen = std::make_unique<VirtualScreen>(run.Folder());
         ASSERT_FALSE(screen->display.empty()) << TextOf(run.Folder() / "xvfb.txt");
+    }
+    // Starts the preview with these further arguments and waits for its window.
+    void Launch(const std::string& arguments = "") {
         // In the run's folder, where F12 saves its pictures.
         std::string command = "cd '" + run.Folder().string() + "' && exec '" LUMORA_BINARY_DIR
-                              "/lumora' --window --watch --data show";
+                              "/lumora' --window --watch --data show" + arguments;
         pid = StartProgram({"/bin/sh", "-c", command},
                            {"DISPLAY=" + screen->display, "SDL_AUDIODRIVER=disk",
                             "SDL_DISKAUDIOFILE=" + (run.Folder() / "sound.raw").string(),
@@ -105,6 +108,7 @@ protected:
 };
 
 TEST_F(PreviewWindow, ASaveAndTheTransportKeysReachThePreview) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
     // P pauses: the frame stays on screen while the wall clock runs.
     Key("p");
     int64_t paused = Screenshot();
@@ -139,6 +143,27 @@ TEST_F(PreviewWindow, ASaveAndTheTransportKeysReachThePreview) {
     pid = -1;
     ASSERT_TRUE(status != -1 && WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << TextOf(run.Folder() / "stderr.txt");
+}
+
+// --start opens the preview at that time, playing; past the show's end it
+// stands paused on the last frame (the show finishes at 60 s: frame 4201).
+TEST_F(PreviewWindow, StartOpensAtThatFrame) {
+    ASSERT_NO_FATAL_FAILURE(Launch(" --start 100"));
+    int64_t last = Screenshot();
+    EXPECT_EQ(last, 4201) << TextOf(run.Folder() / "stderr.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Screenshot(), last);
+    // The start of the show is still there.
+    Key("Home");
+    EXPECT_EQ(Screenshot(), 0);
+}
+
+TEST_F(PreviewWindow, StartOpensPlayingAtThatTime) {
+    ASSERT_NO_FATAL_FAILURE(Launch(" --start 30"));
+    Key("p");
+    int64_t at = Screenshot();
+    EXPECT_GE(at, 2100) << TextOf(run.Folder() / "stderr.txt");
+    EXPECT_LT(at, 2100 + 70 * 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // bigpack create: collects the input files, names them the way the program
-// asks for them, stores each one compressed or scrambled and writes the archive
-// (members from offset 0 in argument order, then the directory, then the footer).
+// asks for them and writes them as an archive with the program's archive
+// writer (bigfile-writer.h: members in argument order, each stored compressed
+// or scrambled, then the directory and the footer).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,8 @@
 #include <map>
 #include <system_error>
 
-#include <ucl/ucl.h>
-
 #include "Base/System/bigfile-format.h"
+#include "Base/System/bigfile-writer.h"
 #include "tools/bigpack/bigpack.h"
 
 namespace fs = std::filesystem;
@@ -100,32 +100,6 @@ void WarnAboutBareLineFeeds(const Input& input, const std::vector<unsigned char>
              input.path.c_str(), bare);
 }
 
-// The stored form of a block: NRV2B when strictly smaller than the plain bytes
-// (the reader takes a block as compressed exactly when its sizes differ), else
-// the plain bytes scrambled with the key.
-std::vector<unsigned char> StoreBlock(const std::vector<unsigned char>& plain, const char* what) {
-    if (!plain.empty()) {
-        // UCL's bound for incompressible input.
-        std::vector<unsigned char> packed(plain.size() + plain.size() / 8 + 256);
-        ucl_uint packedSize = (ucl_uint)packed.size();
-        int result = ucl_nrv2b_99_compress(plain.data(), (ucl_uint)plain.size(), packed.data(),
-                                           &packedSize, nullptr, 10, nullptr, nullptr);
-        if (result != UCL_E_OK) Fail("%s: compression failed (UCL error %d)", what, result);
-        if (packedSize < plain.size()) {
-            packed.resize(packedSize);
-            // Proof that the reader will get the bytes back.
-            std::vector<unsigned char> check(plain.size());
-            if (!UnpackBigfileBlock(packed.data(), packedSize, check.data(), (uint32_t)plain.size()) ||
-                check != plain)
-                Fail("%s: compressed data does not unpack to the original", what);
-            return packed;
-        }
-    }
-    std::vector<unsigned char> scrambled = plain;
-    ScrambleBigfileBytes(scrambled.data(), (uint32_t)scrambled.size());
-    return scrambled;
-}
-
 bool WriteAll(FILE* stream, const void* bytes, size_t count) {
     return count == 0 || fwrite(bytes, 1, count, stream) == count;
 }
@@ -133,7 +107,6 @@ bool WriteAll(FILE* stream, const void* bytes, size_t count) {
 }  // namespace
 
 int CreateArchive(const std::vector<std::string>& arguments) {
-    if (ucl_init() != UCL_E_OK) Fail("the UCL library failed to start");
     const std::string& archive = arguments[0];
 
     std::vector<Input> inputs;
@@ -168,57 +141,30 @@ int CreateArchive(const std::vector<std::string>& arguments) {
                  it->second.c_str(), input.path.c_str());
     }
 
-    // Write beside the target and rename at the end, so a failed run never
-    // leaves a half-written archive where the program looks for one.
-    std::string temporary = archive + ".part";
-    FILE* stream = fopen(temporary.c_str(), "wb");
-    if (!stream) Fail("%s: cannot create: %s", temporary.c_str(), strerror(errno));
-    auto failWriting = [&]() {
-        fclose(stream);
-        remove(temporary.c_str());
-        Fail("%s: write error", temporary.c_str());
-    };
-
-    std::vector<BigfileEntry> entries(inputs.size());
-    uint64_t offset = 0, unpackedTotal = 0;
+    std::vector<BigfileMember> members(inputs.size());
+    uint64_t unpackedTotal = 0;
     for (size_t i = 0; i < inputs.size(); i++) {
         const Input& input = inputs[i];
         std::vector<unsigned char> plain = ReadWholeFile(input.path);
         WarnAboutBareLineFeeds(input, plain);
         if (plain.empty()) Warn("%s: empty; the program treats an empty member as absent", input.path.c_str());
-        std::vector<unsigned char> stored = StoreBlock(plain, input.path.c_str());
-
-        BigfileEntry& entry = entries[i];
-        memset(&entry, 0, sizeof entry);
-        memcpy(entry.name, input.name.c_str(), input.name.size());
-        entry.size = (uint32_t)plain.size();
-        entry.storedSize = (uint32_t)stored.size();
-        entry.offset = (uint32_t)offset;
-        offset += stored.size();
         unpackedTotal += plain.size();
-        if (offset > kBigfileMaxBlockSize) {
-            fclose(stream);
-            remove(temporary.c_str());
-            Fail("%s: the archive would be larger than 2 GiB", archive.c_str());
-        }
-        if (!WriteAll(stream, stored.data(), stored.size())) failWriting();
+        members[i] = BigfileMember{input.name, std::move(plain)};
     }
+    std::vector<unsigned char> bytes;
+    std::string problem;
+    if (!WriteBigfile(members, &bytes, &problem)) Fail("%s: %s", archive.c_str(), problem.c_str());
 
-    std::vector<unsigned char> directory(entries.size() * kBigfileEntrySize);
-    if (!directory.empty()) memcpy(directory.data(), entries.data(), directory.size());
-    std::vector<unsigned char> storedDirectory = StoreBlock(directory, "the directory");
-    BigfileFooter footer{(uint32_t)entries.size(), (uint32_t)offset, (uint32_t)storedDirectory.size()};
-    unsigned char footerBytes[kBigfileFooterSize];
-    EncodeBigfileFooter(footer, footerBytes);
-    uint64_t total = offset + storedDirectory.size() + kBigfileFooterSize;
-    if (total > kBigfileMaxBlockSize) {
+    // Write beside the target and rename at the end, so a failed run never
+    // leaves a half-written archive where the program looks for one.
+    std::string temporary = archive + ".part";
+    FILE* stream = fopen(temporary.c_str(), "wb");
+    if (!stream) Fail("%s: cannot create: %s", temporary.c_str(), strerror(errno));
+    if (!WriteAll(stream, bytes.data(), bytes.size())) {
         fclose(stream);
         remove(temporary.c_str());
-        Fail("%s: the archive would be larger than 2 GiB", archive.c_str());
+        Fail("%s: write error", temporary.c_str());
     }
-    if (!WriteAll(stream, storedDirectory.data(), storedDirectory.size()) ||
-        !WriteAll(stream, footerBytes, sizeof footerBytes))
-        failWriting();
     if (fclose(stream) != 0) {
         remove(temporary.c_str());
         Fail("%s: write error", temporary.c_str());
@@ -227,8 +173,7 @@ int CreateArchive(const std::vector<std::string>& arguments) {
         remove(temporary.c_str());
         Fail("%s: cannot replace: %s", archive.c_str(), strerror(errno));
     }
-    printf("%s: %zu member%s, %llu bytes stored in %llu\n", archive.c_str(), entries.size(),
-           entries.size() == 1 ? "" : "s",
-           (unsigned long long)unpackedTotal, (unsigned long long)total);
+    printf("%s: %zu member%s, %llu bytes stored in %llu\n", archive.c_str(), members.size(),
+           members.size() == 1 ? "" : "s", (unsigned long long)unpackedTotal, (unsigned long long)bytes.size());
     return 0;
 }

@@ -5,6 +5,8 @@
 // Everything runs on the page's one thread, so nothing is locked.
 #include <emscripten.h>
 
+#include <cstring>
+
 #include "Base/Platform/sound-module.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/System/sound.h"
@@ -43,6 +45,8 @@ public:
     void SetVolume(int32_t volume) override { player.SetVolume(volume); }
     void FadeOut() override { player.StartFade(); }
     bool FadeDone() override { return !open || player.FadeDone(); }
+    // The studio's pause: silence, and the music holds its place.
+    void Pause(bool hold) override { paused = hold; }
     void Free() override {
         if (open) page_audio_close();
         open = false;
@@ -52,13 +56,15 @@ public:
 
     int16_t* Render(int32_t frames) {
         if (frames > kMaxFrames) frames = kMaxFrames;
-        player.Render(buffer, frames);
+        if (paused) memset(buffer, 0, sizeof(int16_t) * 2 * (size_t)frames);
+        else player.Render(buffer, frames);
         return buffer;
     }
 
 private:
     static constexpr int32_t kMaxFrames = 16384;
     bool open = false;
+    bool paused = false;
     ModulePlayer player;
     ModuleClock clock;
     int16_t buffer[kMaxFrames * 2];

@@ -1,0 +1,198 @@
+// The preview core: the author's view of the show, shared by the native
+// --watch window (Base/Preview.cpp) and the browser's studio. It plays the
+// show on the headless timeline (frame k reads script time k / 70, as in a
+// --headless run), replays it from a fresh start up to any frame, seeks by
+// frame, beat and pattern, pauses, steps and loops, and reloads it from
+// changed files or in-memory edits at the frame on screen. A reload checks
+// the show first, in this process, as --check does; a show with a fault is
+// never played: the last good one goes on at the same frame and the fault is
+// reported. The timeline model (bars, rows, event marks, pattern ruler) is
+// built from the loaded show for the hosts to draw.
+//
+// No platform call in here: a host feeds it the wall clock, the keys (through
+// gKeyboard), the music's marks reader and the files, and shows the frame
+// buffer (gDisplay) after each call that drew.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/System/input.h"
+#include "Base/System/sound.h"
+#include "Base/System/timer.h"
+
+class Bigfile;
+
+// Scan codes of the transport keys (none of them is a key the show uses).
+constexpr int32_t kKeyTab = 0x0F;
+constexpr int32_t kKeyP = 0x19;
+constexpr int32_t kKeyT = 0x14;
+constexpr int32_t kKeyL = 0x26;
+constexpr int32_t kKeyComma = 0x33;
+constexpr int32_t kKeyPeriod = 0x34;
+constexpr int32_t kKeyHome = 0xC7;
+constexpr int32_t kKeyPageUp = 0xC9;
+constexpr int32_t kKeyLeft = 0xCB;
+constexpr int32_t kKeyRight = 0xCD;
+constexpr int32_t kKeyPageDown = 0xD1;
+
+// What the timeline shows, built from the loaded show: the sequencer's own
+// declarations, events and ComputeTimeline, and the music's pattern starts.
+struct TimelineBar {             // one effect instance's life
+    int32_t id = 0;              // instance id (declaration)
+    std::string name;            // effect name as declared
+    int32_t priority = 0;        // layer priority (BasePriority + LayerBand): one row per priority
+    int64_t startFrame = 0;      // frame its start command runs in
+    int64_t endFrame = 0;        // frame its end command runs in; the show's frame count when never ended
+    int32_t startLine = 0;       // script line of the start command
+    int32_t endLine = 0;         // script line of the end command; 0: none
+};
+struct TimelineMark {            // one [EVENT] block
+    int64_t frame = 0;           // frame it runs in on the untouched timeline
+    int32_t firstLine = 0;       // its "[EVENT]" line
+    int32_t lastLine = 0;        // its last line (the last command, else the time value)
+    int32_t timeLine = 0;        // the line of its TIME word
+};
+struct TimelineModel {
+    int64_t frames = 0;                  // the show's frame count (ShowFrameCount; without a
+                                         // finish command: past the last event and pattern)
+    std::vector<int64_t> patternFrames;  // first frame of each order-list entry in play order (index = order)
+    std::vector<int32_t> rows;           // the layer priorities in use, ascending
+    std::vector<TimelineBar> bars;       // in the order their start commands run
+    std::vector<TimelineMark> events;    // in the order they run
+};
+
+// The status facts of the frame on screen.
+struct PreviewStatus {
+    int64_t frame = -1;
+    double time = 0;
+    bool paused = false;
+    int32_t order = 0, row = 0;          // music position at the frame
+    std::vector<std::string> effects;    // running instances' names, in layer order
+    std::string fault;                   // "" or the --check wording, e.g. "velmor.script, line 12: ..."
+    int32_t faultLine = 0;               // the script line the fault names, 0 when none
+    int64_t loopStart = -1, loopEnd = -1;  // -1 when unset
+    int64_t lastFrame = -1;              // -1 until known
+};
+
+// Reads the music's pattern and beat starts from the module's bytes; false
+// when the player refuses them. The platform has one (ReadMusicMarks).
+using MusicMarksReader = bool (*)(const void* bytes, int32_t size, MusicMarks* marks);
+
+class PreviewCore : public KeyListener {
+public:
+    // The display, the renderer, the keyboard and the show's data must be set
+    // up (OpenShow). sound: the music, not owned (a null sound is fine); the
+    // core loads the module into it. archive/archiveName: when the show plays
+    // from an archive file, it is re-opened at every reload; null when it plays
+    // from data folders. readMarks: null gives no beats or patterns.
+    PreviewCore(Sound* sound, Bigfile* archive = nullptr, const char* archiveName = nullptr,
+                MusicMarksReader readMarks = nullptr);
+    ~PreviewCore() override;
+    PreviewCore(const PreviewCore&) = delete;
+    PreviewCore& operator=(const PreviewCore&) = delete;
+
+    // In-memory edits (the studio): the bytes replace, or add, the file or
+    // archive member of that name (lower-cased, '\' between folders, e.g.
+    // "velmor.script", "intro\\velmor.mod") from the next Reload on. The
+    // script exactly as the loader reads it (CR LF, Latin-1). RemoveFile drops
+    // an edit.
+    void SetFile(const std::string& name, const std::string& bytes);
+    void RemoveFile(const std::string& name);
+
+    // Loads the show, replays it unseen to `frame` (clamped to the last) and
+    // draws it; paused when that is the last frame. false with the fault in
+    // *error when the show cannot be loaded or played there.
+    bool Start(int64_t frame, std::string* error);
+
+    // Polls the keyboard: the show's listeners get their keys, the transport
+    // keys (P , . Left Right PgUp PgDn Home L) are applied, and the other
+    // preview keys (Tab, T, F12) are added to *hostKeys for the host. false
+    // once the run is to end (escape let go, the window closed).
+    bool PollKeys(std::vector<int32_t>* hostKeys);
+
+    // The host's wall clock (seconds, rising): runs the frame that is due
+    // (and the loop's jump back); true when a new frame was drawn.
+    bool Tick(double now);
+
+    // The files changed: checks the show (no copy of the process), replays it
+    // from a fresh start to the frame shown. On a fault the last good show
+    // keeps playing at the same frame, Status().fault says why, and false.
+    bool Reload();
+
+    // Seeks to an exact frame (clamped to the show), keeps the pause; the
+    // music follows.
+    void SeekTo(int64_t frame);
+    void SetPaused(bool paused);
+    // One of the native preview's transport keys (see PollKeys).
+    void TransportKey(int32_t scanCode);
+    // The loop: frames from..to play again and again; from < 0 clears it.
+    void SetLoop(int64_t from, int64_t to);
+
+    int64_t Frame() const { return shown; }
+    bool Paused() const { return paused; }
+    const std::string& Fault() const { return fault; }
+    int32_t Reloads() const { return reloads; }
+    const MusicMarks& Marks() const { return marks; }
+    // The frame at which the music's last pattern starts (0 without music).
+    int64_t LastPatternFrame() const;
+
+    PreviewStatus Status() const;
+    std::string StatusText() const;  // the native status line
+    // Of the show on screen (the last good one).
+    const TimelineModel& Timeline() const { return timeline; }
+    // Changes when a reload or seek changed the timeline (hosts redraw it).
+    int32_t TimelineVersion() const { return timelineVersion; }
+    // Changes whenever the frame buffer gets a new picture to present.
+    int64_t PictureVersion() const { return pictureVersion; }
+
+    bool OnKey(int32_t code, int32_t pressed, float value) override;
+
+private:
+    void ResetRun();
+    bool LoadShow(std::string* error);
+    bool ReplayTo(int64_t frame, std::string* error);
+    int64_t RunTo(int64_t frame);
+    void RunOneFrame(bool seen, bool nextSeen);
+    void SyncMusic();
+    TimelineModel BuildTimeline() const;  // of the show just loaded (PreviewTimeline.cpp)
+    void UseFiles(const std::map<std::string, std::string>& files);
+    void PinScript();
+    void KeepAsGood();
+
+    Sound* sound;
+    Bigfile* archive;
+    const char* archiveName;
+    MusicMarksReader readMarks;
+
+    std::map<std::string, std::string> edits;      // SetFile's, for the next reload
+    std::map<std::string, std::string> goodFiles;  // the edits, script and music of the show on screen
+    std::string pinnedScript;  // the script as the last check and load read it
+    bool haveGoodShow = false;
+
+    std::vector<int32_t> keys;  // preview keys pressed since the last PollKeys
+    int64_t shown = -1;       // the frame on screen
+    int64_t lastFrame = -1;   // the show's last frame once known
+    bool finishing = false;   // the finish command has run: the next frame is the last
+    bool paused = false;
+    bool authorKeys = false;  // the author's keys reached the show since its fresh start
+    bool loaded = false;      // a show is loaded and can run on
+    int64_t loopStart = -1, loopEnd = -1;
+    std::string fault;
+    int32_t reloads = 0;
+    std::string moduleBytes;  // the music as last loaded
+    MusicMarks marks;
+    TimelineModel timeline;        // of the show on screen
+    TimelineModel loadedTimeline;  // of the show last loaded
+    int32_t timelineVersion = 0;
+    int64_t pictureVersion = 0;
+
+    // Pacing: frame playFrom is due at wall time playSince.
+    double playSince = 0;
+    int64_t playFrom = 0;
+    bool pacingReset = true;
+    double frameInterval = 0;  // wall seconds between the last two drawn frames
+    double lastDrawnAt = 0;
+};

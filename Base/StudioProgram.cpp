@@ -1,0 +1,304 @@
+// The studio as the browser runs it (studio.html): the show's script in an
+// editor beside its picture, each edit reloaded at the frame on screen. The
+// page has put the archive into the module's file system before main runs.
+// The start-up is the one every entry takes (OpenShow) and the preview core
+// (PreviewCore) does all the show's work, as in the native --watch window:
+// this host only feeds it the page's requests and the wall clock, puts its
+// frames on the canvas and tells the page the status and the timeline.
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/OpenShow.h"
+#include "Base/Platform/backends.h"
+#include "Base/Platform/web/display-web.h"
+#include "Base/Platform/web/sound-web.h"
+#include "Base/Platform/web/studio-page.h"
+#include "Base/Platform/web/web-page.h"
+#include "Base/PreviewCore.h"
+#include "Base/System/bigfile-writer.h"
+#include "Base/System/bigfile.h"
+#include "Base/System/layer.h"
+#include "Base/System/memory.h"
+#include "Base/System/timer.h"
+#include "Base/System/utils.h"
+
+namespace {
+
+// At most this many show frames in one display refresh.
+constexpr int32_t kMaxFramesPerRefresh = 4;
+
+// ---- JSON for the page --------------------------------------------------------
+
+// The show's texts are Latin-1 bytes: each byte becomes the character of
+// that code, so the page sees what the loader read.
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += (char)c;
+        }
+    }
+    out += '"';
+}
+
+void AppendField(std::string& out, const char* name, int64_t value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+    out += ',';
+}
+
+void AppendField(std::string& out, const char* name, const std::string& value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    AppendJsonString(out, value);
+    out += ',';
+}
+
+// Ends an object or array begun by the caller, dropping a trailing comma.
+void Close(std::string& out, char bracket) {
+    if (out.back() == ',') out.pop_back();
+    out += bracket;
+}
+
+std::string StateJson(const PreviewCore& core) {
+    PreviewStatus status = core.Status();
+    std::string out = "{";
+    AppendField(out, "frame", status.frame);
+    out += "\"time\":" + std::to_string(status.time) + ",";
+    out += std::string("\"paused\":") + (status.paused ? "true," : "false,");
+    AppendField(out, "order", status.order);
+    AppendField(out, "row", status.row);
+    out += "\"effects\":[";
+    for (const std::string& name : status.effects) {
+        AppendJsonString(out, name);
+        out += ',';
+    }
+    Close(out, ']');
+    out += ',';
+    AppendField(out, "fault", status.fault);
+    AppendField(out, "faultLine", status.faultLine);
+    AppendField(out, "loopStart", status.loopStart);
+    AppendField(out, "loopEnd", status.loopEnd);
+    AppendField(out, "lastFrame", status.lastFrame);
+    AppendField(out, "status", core.StatusText());
+    Close(out, '}');
+    return out;
+}
+
+std::string TimelineJson(const TimelineModel& model) {
+    std::string out = "{";
+    AppendField(out, "frames", model.frames);
+    out += "\"patternFrames\":[";
+    for (int64_t frame : model.patternFrames) out += std::to_string(frame) + ",";
+    Close(out, ']');
+    out += ",\"rows\":[";
+    for (int32_t priority : model.rows) out += std::to_string(priority) + ",";
+    Close(out, ']');
+    out += ",\"bars\":[";
+    for (const TimelineBar& bar : model.bars) {
+        out += '{';
+        AppendField(out, "id", bar.id);
+        AppendField(out, "name", bar.name);
+        AppendField(out, "priority", bar.priority);
+        AppendField(out, "startFrame", bar.startFrame);
+        AppendField(out, "endFrame", bar.endFrame);
+        AppendField(out, "startLine", bar.startLine);
+        AppendField(out, "endLine", bar.endLine);
+        Close(out, '}');
+        out += ',';
+    }
+    Close(out, ']');
+    out += ",\"events\":[";
+    for (const TimelineMark& mark : model.events) {
+        out += '{';
+        AppendField(out, "frame", mark.frame);
+        AppendField(out, "firstLine", mark.firstLine);
+        AppendField(out, "lastLine", mark.lastLine);
+        AppendField(out, "timeLine", mark.timeLine);
+        Close(out, '}');
+        out += ',';
+    }
+    Close(out, ']');
+    Close(out, '}');
+    return out;
+}
+
+// ---- the studio ---------------------------------------------------------------
+
+class Studio : public StudioRequests {
+public:
+    std::unique_ptr<OpenShow> show;
+    std::unique_ptr<PreviewCore> core;
+
+    void SetFile(const std::string& name, const std::string& bytes) override {
+        edits[name] = bytes;
+        core->SetFile(name, bytes);
+    }
+    void RemoveFile(const std::string& name) override {
+        edits.erase(name);
+        core->RemoveFile(name);
+    }
+    void Reload() override {
+        core->Reload();
+        Publish();
+    }
+    void Seek(int64_t frame) override {
+        core->SeekTo(frame);
+        Publish();
+    }
+    void SetPaused(bool paused) override {
+        core->SetPaused(paused);
+        Publish();
+    }
+    void TransportKey(int32_t scanCode) override {
+        core->TransportKey(scanCode);
+        Publish();
+    }
+    void SetLoop(int64_t from, int64_t to) override {
+        core->SetLoop(from, to);
+        Publish();
+    }
+
+    bool ReadMember(const std::string& name, std::string* bytes) override {
+        auto edit = edits.find(name);
+        if (edit != edits.end()) {
+            *bytes = edit->second;
+            return true;
+        }
+        return ReadShipped(name, bytes);
+    }
+
+    // The archive's members in their order, each replaced by its edit, then
+    // the added files in name order.
+    bool PackArchive(std::vector<unsigned char>* archive, std::string* error) override {
+        std::vector<BigfileMember> members;
+        std::map<std::string, std::string> added = edits;
+        Bigfile* shipped = show->Archive();
+        for (int32_t i = 0; shipped && i < shipped->EntryCount(); i++) {
+            std::string name = shipped->Entry(i)->name;
+            std::string bytes;
+            auto edit = added.find(name);
+            if (edit != added.end()) {
+                bytes = edit->second;
+                added.erase(edit);
+            } else {
+                ReadShipped(name, &bytes);
+            }
+            members.push_back(BigfileMember{name, std::vector<unsigned char>(bytes.begin(), bytes.end())});
+        }
+        for (const auto& [name, bytes] : added)
+            members.push_back(BigfileMember{name, std::vector<unsigned char>(bytes.begin(), bytes.end())});
+        return WriteBigfile(members, archive, error);
+    }
+
+    std::string MembersJson() {
+        std::string out = "[";
+        Bigfile* shipped = show->Archive();
+        for (int32_t i = 0; shipped && i < shipped->EntryCount(); i++) {
+            out += '{';
+            AppendField(out, "name", std::string(shipped->Entry(i)->name));
+            AppendField(out, "size", shipped->Entry(i)->size);
+            Close(out, '}');
+            out += ',';
+        }
+        Close(out, ']');
+        return out;
+    }
+
+    // Once per display refresh: the frames due by then (70 a second, whatever
+    // the display's rate; a page that was in the background skips ahead).
+    void Step() {
+        double now = StudioWallSeconds();
+        for (int32_t i = 0; i < kMaxFramesPerRefresh && core->Tick(now); i++) {
+        }
+        Publish();
+    }
+
+    // What changed goes to the canvas and the page.
+    void Publish() {
+        if (core->PictureVersion() != sentPicture) {
+            sentPicture = core->PictureVersion();
+            gDisplay.Present();
+            FlushToCanvas();
+        }
+        if (core->TimelineVersion() != sentTimeline) {
+            sentTimeline = core->TimelineVersion();
+            SendStudioTimeline(TimelineJson(core->Timeline()));
+        }
+        std::string state = StateJson(*core);
+        if (state != sentState) {
+            sentState = state;
+            SendStudioState(state);
+        }
+    }
+
+private:
+    // A member as shipped in the archive; false (and empty) when it has none.
+    bool ReadShipped(const std::string& name, std::string* bytes) {
+        bytes->clear();
+        Bigfile* shipped = show->Archive();
+        if (!shipped || name.size() >= kBigfileNameSize) return false;
+        char lookup[kBigfileNameSize];
+        snprintf(lookup, sizeof lookup, "%s", name.c_str());
+        int32_t size = shipped->MemberSize(lookup);
+        if (size <= 0) return false;
+        unsigned char* data = shipped->ReadMember(lookup);
+        bytes->assign(reinterpret_cast<const char*>(data), (size_t)size);
+        MEM_FREE(data);
+        return true;
+    }
+
+    std::map<std::string, std::string> edits;  // as given to the core
+    int64_t sentPicture = -1;
+    int32_t sentTimeline = -1;
+    std::string sentState;
+};
+
+Studio* gStudio = nullptr;
+
+void StepStudio() { gStudio->Step(); }
+
+}  // namespace
+
+int main() {
+    // Until the core runs the show, a fault ends the page, as in index.html.
+    SetFatalErrorBox(ShowPageFault);
+    // Frame k shows script time k / 70, as in a --headless run.
+    Clock::UseVirtual();
+
+    gStudio = new Studio();
+    Studio& studio = *gStudio;
+    DisplayOptions options;
+    studio.show = std::make_unique<OpenShow>("/" + StudioArchiveName(), std::vector<std::string>(), true, options,
+                                             CreateWebDisplay(), CreateWebSound());
+    studio.core = std::make_unique<PreviewCore>(studio.show->GetSound(), studio.show->Archive(),
+                                                studio.show->ArchiveName().c_str(), ReadMusicMarks);
+    // The studio opens paused on the first frame: the music may only start
+    // from the author's click (play).
+    std::string error;
+    if (!studio.core->Start(0, &error)) {
+        ShowStudioFault(error);
+        return 0;
+    }
+    studio.core->SetPaused(true);
+    studio.show->GetSound()->Start();
+    SendStudioMembers(studio.MembersJson());
+    studio.Publish();
+    ServeStudioPage(&studio, StepStudio);
+    SendStudioReady();
+    return 0;
+}

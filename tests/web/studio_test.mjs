@@ -1,0 +1,245 @@
+// The studio (studio.html) in headless Chromium, through window.lumoraStudio
+// (scripts/test --web runs this after web_test.mjs):
+//  - an edit at a late paused frame shows the edited frame, equal (CRC-32 of
+//    the RGBA bytes) to the native program's frame of that index for the
+//    same script;
+//  - a broken edit keeps the picture and reports its line; mending it plays
+//    again;
+//  - a click on an event's mark in the timeline lands on its frame and puts
+//    the editor's cursor on its line;
+//  - the downloaded archive, played natively, gives the same frame;
+//  - a dropped (picked) file replaces the member whose last name part it
+//    matches, and the frame is the native one for that archive;
+//  - edits survive a reload of the page; "back to the show as shipped" drops
+//    them;
+//  - ?archive=NAME fetches another archive (a missing one is named).
+// Ends with "N passed, N failed".
+//
+// usage: node tests/web/studio_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
+
+const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const require = createRequire(path.join(webDir, 'node', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-studio-test-'));
+const site = path.join(scratch, 'site');
+fs.mkdirSync(site);
+for (const f of ['studio.html', 'studio.js', 'studio-editor.js', 'lumora-studio.js', 'lumora-studio.wasm',
+                 'velmorquenta.bigfile'])
+  fs.copyFileSync(path.join(webDir, f), path.join(site, f));
+const showArchive = path.join(site, 'velmorquenta.bigfile');
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+const nativeFrame = (archive, index) => nativeFrameOf(nativeDir, scratch, archive, index);
+const crcTitle = (frame, bytes) => `frame ${frame} crc32 ${zlib.crc32(bytes).toString(16).padStart(8, '0')}`;
+
+// The shipped archive unpacked once; packed again with some members replaced.
+const shipped = path.join(scratch, 'shipped');
+execFileSync(path.join(nativeDir, 'bigpack'), ['extract', showArchive, shipped], { stdio: 'ignore' });
+function packWith(name, replaced) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'pack-'));
+  fs.cpSync(shipped, dir, { recursive: true });
+  for (const [member, bytes] of Object.entries(replaced)) fs.writeFileSync(path.join(dir, ...member.split('\\')), bytes);
+  const archive = path.join(scratch, name);
+  // Members in the shipped order, as the studio packs them.
+  const order = execFileSync(path.join(nativeDir, 'bigpack'), ['list', showArchive]).toString()
+    .split('\n').map((l) => l.trim().split(/\s+/)[0]).filter((n) => n && fs.existsSync(path.join(dir, ...n.split('\\'))));
+  execFileSync(path.join(nativeDir, 'bigpack'), ['create', archive, '-C', dir, ...order.map((n) => n.replace(/\\/g, '/'))],
+    { stdio: 'ignore' });
+  return archive;
+}
+
+// ---- the page server and the browser ----------------------------------------
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'studio.html';
+  const file = path.join(site, path.basename(name));
+  if (!fs.existsSync(file)) {
+    response.writeHead(404, 'Not Found');
+    response.end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  response.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(scratch, 'chromium-'));
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+async function openStudio(page) {
+  await page.goto(base + 'studio.html');
+  await page.waitForFunction(() => window.lumoraStudio, { timeout: 60000 });
+  await page.evaluate(() => lumoraStudio.ready);
+}
+
+const pixels = async (page) => Buffer.from(await page.evaluate(async () =>
+  Array.from(await lumoraStudio.pixels())));
+const state = (page) => page.evaluate(() => lumoraStudio.state());
+
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1600, height: 1000 });
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await openStudio(page);
+  const original = await page.evaluate(() => lumoraStudio.script());
+  check('the editor holds the shipped script with LF line ends',
+    original.includes('[EFFECTS]') && !original.includes('\r'), `${original.length} characters`);
+
+  // A late paused frame; the edit moves the first event half a second later,
+  // which shifts every later one.
+  const late = 6000;
+  await page.evaluate(() => lumoraStudio.pause());
+  await page.evaluate((f) => lumoraStudio.seek(f), late);
+  const before = await pixels(page);
+  check('seek shows the native frame', crcTitle((await state(page)).frame, before) === nativeFrame(showArchive, late),
+    crcTitle((await state(page)).frame, before));
+
+  const lines = original.split('\n');
+  const timeAt = lines.findIndex((l) => l.trim() === 'TIME');
+  const edited = lines.map((l, i) => (i === timeAt + 1 ? String(Number(l.trim()) + 0.5) : l)).join('\n');
+  const result = await page.evaluate((t) => lumoraStudio.setScript(t), edited);
+  const editedPixels = await pixels(page);
+  const editedArchive = packWith('edited.bigfile', { 'velmor.script': edited.replace(/\n/g, '\r\n') });
+  const editedNative = nativeFrame(editedArchive, late);
+  check('an edit at a late paused frame shows the native frame of the edited script',
+    result.frame === late && result.fault === null && crcTitle(result.frame, editedPixels) === editedNative &&
+    !editedPixels.equals(before),
+    `${JSON.stringify(result)}, ${crcTitle(result.frame, editedPixels)} / native ${editedNative}`);
+  check('the state after the edit', JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`),
+    JSON.stringify(await state(page)));
+
+  // A broken edit: an event without its type line.
+  const brokenLines = edited.split('\n');
+  brokenLines.splice(timeAt, 1, 'TIEM');
+  const broken = await page.evaluate((t) => lumoraStudio.setScript(t.join('\n')), brokenLines);
+  const brokenPixels = await pixels(page);
+  check('a broken edit reports its line in --check words and keeps the picture',
+    broken.fault !== null && broken.fault.startsWith(`velmor.script, line ${timeAt + 1}:`) && brokenPixels.equals(editedPixels) &&
+    broken.frame === late, JSON.stringify(broken));
+  // The editor draws only the lines in view: bring the fault's line there.
+  const marked = await page.evaluate(async (line) => {
+    editor.goToLine(line);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    return { range: [...document.querySelectorAll('.cm-lintRange-error')].map((e) => e.textContent).join('|'),
+             gutter: document.querySelectorAll('.cm-lint-marker-error').length };
+  }, timeAt + 1);
+  check('the fault is marked at its line in the editor', marked.range === 'TIEM' && marked.gutter === 1, JSON.stringify(marked));
+  const mended = await page.evaluate((t) => lumoraStudio.setScript(t), edited);
+  check('mending the edit plays it again', mended.fault === null && (await pixels(page)).equals(editedPixels),
+    JSON.stringify(mended));
+  const same = await page.evaluate(async (t) => {
+    const start = performance.now();
+    const r = await lumoraStudio.setScript(t.replace(/\n/g, '\r\n'));
+    return { r, ms: performance.now() - start };
+  }, edited);
+  check('setScript of the same text (CR LF) resolves at once', same.r.fault === null && same.ms < 50, `${same.ms.toFixed(1)} ms`);
+
+  // A click on an event's mark: the frame of that event, the cursor on its line.
+  const click = await page.evaluate(() => {
+    const model = lumoraStudio.timeline();
+    const canvas = document.getElementById('timeline');
+    canvas.scrollIntoView();
+    const box = canvas.getBoundingClientRect();
+    const x = (f) => (f / model.frames) * canvas.clientWidth;
+    // A mark well apart from its neighbours.
+    const marks = model.events;
+    const i = marks.findIndex((m, k) => k > marks.length / 3 && k + 1 < marks.length &&
+      x(m.frame) - x(marks[k - 1].frame) > 10 && x(marks[k + 1].frame) - x(m.frame) > 10);
+    return { mark: marks[i], x: box.left + x(marks[i].frame), y: box.top + 30 + 7 };
+  });
+  await page.mouse.click(click.x, click.y);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  const clicked = await state(page);
+  const cursorLine = await page.evaluate(() => document.querySelector('.cm-activeLine').textContent);
+  check('a click on an event mark lands on its frame', clicked.frame === click.mark.frame,
+    `frame ${clicked.frame}, the event's ${click.mark.frame}`);
+  check("the click puts the editor's cursor on the event's line", cursorLine.startsWith('[EVENT]'), cursorLine);
+
+  // The downloaded archive played natively.
+  await page.evaluate((f) => lumoraStudio.seek(f), late);
+  const archive = Buffer.from(await page.evaluate(async () => Array.from(await lumoraStudio.archive())));
+  const downloaded = path.join(scratch, 'downloaded.bigfile');
+  fs.writeFileSync(downloaded, archive);
+  const downloadedNative = nativeFrame(downloaded, late);
+  check('the downloaded archive played natively gives the same frame',
+    downloadedNative === crcTitle(late, await pixels(page)), `${downloadedNative} / studio ${crcTitle(late, await pixels(page))}`);
+  check('the downloaded archive is the one bigpack packs', archive.equals(fs.readFileSync(editedArchive)),
+    `${archive.length} / ${fs.statSync(editedArchive).size} bytes`);
+
+  // A dropped file (picked here): the closing picture intro\ten2.tga with
+  // its pixels changed, under its last name part in upper case.
+  const target = 'intro\\ten2.tga';
+  const picture = fs.readFileSync(path.join(shipped, 'intro', 'ten2.tga'));
+  const changed = Buffer.from(picture);
+  const pixelStart = 18 + changed[0] + (changed[1] ? changed.readUInt16LE(5) * Math.ceil(changed[7] / 8) : 0);
+  if (changed[2] !== 2 && changed[2] !== 3) throw new Error('ten2.tga is not an uncompressed TGA');
+  for (let i = pixelStart; i < changed.length; i += 3) changed[i] ^= 0x5A;
+  const dropped = path.join(scratch, 'TEN2.TGA');
+  fs.writeFileSync(dropped, changed);
+  const input = await page.$('#pick');
+  await input.uploadFile(dropped);
+  await page.waitForFunction((name) => [...document.querySelectorAll('#members tr.edited')].some((r) => r.dataset.name === name),
+    { timeout: 10000 }, target);
+  const closing = await page.evaluate(() => lumoraStudio.timeline().bars.find((b) => b.name === 'Schriften'));
+  const shown = Math.floor((closing.startFrame + closing.endFrame) / 2);
+  await page.evaluate((f) => lumoraStudio.seek(f), shown);
+  const droppedPixels = await pixels(page);
+  const droppedArchive = packWith('dropped.bigfile', { 'velmor.script': edited.replace(/\n/g, '\r\n'), [target]: changed });
+  const droppedNative = nativeFrame(droppedArchive, shown);
+  const undropped = nativeFrame(editedArchive, shown);
+  check(`a dropped TEN2.TGA replaces ${target}`,
+    (await state(page)).fault === null && crcTitle(shown, droppedPixels) === droppedNative && droppedNative !== undropped,
+    `${crcTitle(shown, droppedPixels)} / native ${droppedNative}, before the drop ${undropped}`);
+
+  // Edits survive a reload; the button goes back to the show as shipped.
+  await page.reload();
+  await page.evaluate(() => lumoraStudio.ready);
+  const kept = await page.evaluate(() => lumoraStudio.script());
+  const keptRows = await page.evaluate(() => document.querySelectorAll('#members tr.edited').length);
+  check('edits and dropped files survive a reload of the page', kept === edited && keptRows === 2,
+    `${keptRows} edited members`);
+  await page.click('#shipped');
+  await page.waitForNavigation();
+  await page.evaluate(() => lumoraStudio.ready);
+  check('"back to the show as shipped" drops them', (await page.evaluate(() => lumoraStudio.script())) === original);
+  await page.close();
+
+  // Another archive by name: a missing one is named in the page's title.
+  const missing = await browser.newPage();
+  await missing.goto(base + 'studio.html?archive=missing.bigfile');
+  await missing.waitForFunction(() => document.title.startsWith('fatal'), { timeout: 60000 });
+  check('studio.html?archive= names a missing archive', /^fatal: Can't load missing\.bigfile: 404/.test(await missing.title()),
+    await missing.title());
+  await missing.close();
+} catch (e) {
+  check('the studio test ran to its end', false, e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+console.log(`studio: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
