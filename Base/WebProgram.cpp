@@ -81,6 +81,7 @@ bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
     run.show = std::make_unique<OpenShow>("/" + request.archive, std::vector<std::string>(), true, options,
                                           CreateWebDisplay(), hook ? CreateNullSound() : CreateWebSound());
     gKeyboard.AddListener(&run.screenshot);
+    run.show->GetSound()->SetSettings(request.sound);
     if (!run.show->LoadMusic()) return false;
     LoadShowScript();
 

@@ -130,6 +130,14 @@ try {
 
   const fault = await hookTitle('?frames=1&archive=missing.bigfile', 60000);
   check('a missing archive is named in the title', /^fatal: Can't load missing\.bigfile: 404/.test(fault.title), fault.title);
+  // The music's settings come from the address; a bad one is named, and the
+  // picture does not depend on them.
+  const badSetting = await hookTitle('?frames=1&stereo=300', 60000);
+  check('a bad sound setting is named in the title', /^fatal: The stereo value "300"/.test(badSetting.title),
+    badSetting.title);
+  const withSettings = await hookTitle('?frames=6000&stereo=0&interpolation=2&amiga=a500');
+  check('sound settings leave the frames alone', withSettings.title === nativeFrame(showArchive, 5999),
+    withSettings.title);
 
   // Played: the first frame waits under "click to start"; the click starts the
   // show and its music.

@@ -7,6 +7,9 @@
 //   index.html?frames=N           test hook: N frames headless and unpaced; the
 //                                 title becomes "frame K crc32 XXXXXXXX"
 //   ...&archive=NAME              another archive from this folder
+//   ...&stereo=P&interpolation=T&amiga=MODE
+//                                 the music's settings (as lumora's --stereo,
+//                                 --interpolation, --amiga); the sound menu sets them
 'use strict';
 
 const kShowArchive = 'velmorquenta.bigfile';
@@ -211,6 +214,7 @@ function pageFor(request) {
   return {
     frames: request.frames,
     archive: request.archive,
+    sound: request.sound,
     putPicture: putPicture,
     audioOpen: audioOpen,
     audioPlay: () => { audio.startAt = null; audio.pendingStart = true; },
@@ -258,8 +262,52 @@ function readRequest() {
       throw new Error('The archive name "' + archive + '" is not a plain file name');
     request.archive = archive;
   }
+  request.sound = readSoundSettings();
   return request;
 }
+
+// ---- sound settings -------------------------------------------------------------
+
+// The music's settings, as the native program's --stereo, --interpolation and
+// --amiga take them: from the address (&stereo=100&interpolation=8&amiga=off),
+// sent to the program as [stereo, taps, Amiga mode index].
+const kAmigaModes = ['off', 'auto', 'a500', 'a1200', 'unfiltered'];
+const kSoundDefaults = { stereo: '100', interpolation: '8', amiga: 'off' };
+
+function readSoundSettings() {
+  const value = (name) => params.get(name) ?? kSoundDefaults[name];
+  const stereo = value('stereo'), taps = value('interpolation'), amiga = value('amiga');
+  if (!/^[0-9]{1,3}$/.test(stereo) || Number(stereo) > 200)
+    throw new Error('The stereo value "' + stereo + '" is not a percentage from 0 to 200');
+  if (!['1', '2', '4', '8'].includes(taps))
+    throw new Error('The interpolation value "' + taps + '" is not 1, 2, 4 or 8');
+  if (!kAmigaModes.includes(amiga))
+    throw new Error('The amiga value "' + amiga + '" is not one of ' + kAmigaModes.join(', '));
+  return [Number(stereo), Number(taps), kAmigaModes.indexOf(amiga)];
+}
+
+// The settings menu: its choices go into the address, and the page starts
+// again with them (the music is made with its settings at the start).
+function setUpSoundMenu() {
+  const menu = document.getElementById('sound-menu');
+  const button = document.getElementById('sound');
+  if (!menu || !button) return;
+  for (const name of ['stereo', 'interpolation', 'amiga'])
+    menu.elements[name].value = params.get(name) ?? kSoundDefaults[name];
+  button.addEventListener('click', () => { menu.hidden = !menu.hidden; });
+  menu.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const next = new URLSearchParams(location.search);
+    for (const name of ['stereo', 'interpolation', 'amiga']) {
+      const chosen = menu.elements[name].value;
+      if (chosen === kSoundDefaults[name]) next.delete(name);
+      else next.set(name, chosen);
+    }
+    const query = next.toString();
+    location.search = query ? '?' + query : '';
+  });
+}
+setUpSoundMenu();
 
 async function fetchBytes(name) {
   let response;

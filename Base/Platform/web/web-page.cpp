@@ -11,6 +11,7 @@ namespace {
 
 EM_JS(int32_t, page_frames, (), { return Module.page.frames; });
 EM_JS(void, page_archive, (char* out, int32_t size), { stringToUTF8(Module.page.archive, out, size); });
+EM_JS(int32_t, page_sound_setting, (int32_t which), { return Module.page.sound[which]; });
 EM_JS(void, page_start_overlay, (), { Module.page.startOverlay(); });
 EM_JS(void, page_again_overlay, (), { Module.page.againOverlay(); });
 EM_JS(void, page_hook_frame, (double frame), { Module.page.hookFrame(frame); });
@@ -29,6 +30,11 @@ PageRequest ReadPageRequest() {
     char archive[256] = "";
     page_archive(archive, sizeof archive);
     request.archive = archive;
+    // The page sends the settings as whole numbers: stereo, taps, and the
+    // Amiga resampler as its place in SoundSettings::Amiga.
+    request.sound.stereo = page_sound_setting(0);
+    request.sound.interpolation = page_sound_setting(1);
+    request.sound.amiga = (SoundSettings::Amiga)page_sound_setting(2);
     return request;
 }
 

@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <string>
 
-// What the page's address asks for: index.html?frames=N&archive=NAME.
+#include "Base/System/sound.h"
+
+// What the page's address asks for: index.html?frames=N&archive=NAME and the
+// sound settings.
 struct PageRequest {
     int64_t frames = 0;    // > 0: the test hook, N frames headless and unpaced
     // The archive's file name in the page's folder; the page has fetched it
     // into the module's file system under "/" and this name.
     std::string archive;
+    // &stereo=P&interpolation=T&amiga=MODE, checked by the page.
+    SoundSettings sound;
 };
 PageRequest ReadPageRequest();
 
