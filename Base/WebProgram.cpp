@@ -68,6 +68,7 @@ struct WebRun {
     std::unique_ptr<FrameLoop> loop;
     CanvasSink canvas;
     ScreenshotKey screenshot;
+    double startTime = 0;  // the script time the shown show begins at
     bool ended = false;
     int32_t fadeRefreshes = 0;
 };
@@ -89,6 +90,8 @@ bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
     settings.virtualClock = hook;
     settings.frames = request.frames;
     settings.callerPaces = !hook;
+    // ?t= or a seek: the show runs up unseen to that frame, as --start does.
+    if (!hook) settings.start = request.startFrame >= 0 ? FrameTime(request.startFrame) : request.start;
     run.loop = std::make_unique<FrameLoop>(settings);
     run.loop->AddSink(&run.canvas);
     return true;
@@ -118,6 +121,7 @@ void Refresh() {
     }
     if (due == 0) return;
     FlushToCanvas();
+    ReportShownFrame(run.canvas.last);
     if (run.screenshot.wanted) {
         DownloadCanvasPng(run.canvas.last);
         run.screenshot.wanted = false;
@@ -127,7 +131,7 @@ void Refresh() {
 // The viewer's click: the music and the clock start together.
 void StartPlaying() {
     gRun->show->GetSound()->Start();
-    gRun->show->GetSound()->Play(0.0);
+    gRun->show->GetSound()->Play(gRun->startTime);
     RunEachAnimationFrame(Refresh);
 }
 
@@ -156,11 +160,24 @@ int main() {
         CloseShow(run);
         return 0;
     }
+    // The seek bar's length and the music's pattern marks.
+    std::vector<int64_t> patternFrames;
+    MusicMarks marks;
+    std::string module = ReadShowModule();
+    if (ReadMusicMarks(module.data(), (int32_t)module.size(), &marks))
+        for (double seconds : marks.patternStarts) patternFrames.push_back(FrameAtOrAfter(seconds));
+    ReportShowLayout(ShowFrameCount(gFxProcessor), patternFrames.data(), (int32_t)patternFrames.size());
+
     // The first frame (clock 0: the music has not started) waits under the
     // overlay for the click; the sound starts there, not when the loop
-    // begins.
+    // begins. A later start is run up to at once, on the frame counter (the
+    // loop goes back to the audio clock when it reaches the start).
+    run.loop->onShowStarts = [](double time, int64_t) { gRun->startTime = time; };
+    if (run.loop->Settings().start > 0) Clock::UseVirtual();
     run.loop->Begin();
-    if (!run.loop->Step()) {
+    bool going = true;
+    while (going && run.canvas.last < 0) going = run.loop->Step();
+    if (!going) {
         run.loop->End();
         FlushToCanvas();
         CloseShow(run);
@@ -168,6 +185,7 @@ int main() {
         return 0;
     }
     FlushToCanvas();
+    ReportShownFrame(run.canvas.last);
     ShowStartOverlay(StartPlaying);
     return 0;
 }

@@ -4,7 +4,8 @@
 //    the test's own, compared as CRC-32 of the RGBA bytes;
 //  - a fault (a missing archive) shows in the title;
 //  - played as a viewer would (autoplay allowed instead of a click): the show
-//    advances and the AudioContext runs.
+//    advances and the AudioContext runs;
+//  - ?t= opens on the frame at that time, and the seek bar lands on exact frames.
 // Prints the run's figures (speed against native, bytes loaded gzip'd, click
 // to first frame with sound) and ends with "N passed, N failed".
 //
@@ -157,6 +158,26 @@ try {
   check('played, the AudioContext runs', played.state === 'running' && played.seconds > 1,
     `${played.state}, ${played.seconds.toFixed(2)} s of music`);
   await page.close();
+
+  // A link to a moment: ?t=60 opens under "click to start" on the first frame
+  // at or after 60 s (4200), run up as --start does it; the seek bar's
+  // release starts again on exactly the frame it names.
+  const moment = await browser.newPage();
+  await moment.goto(base + 'index.html?t=60');
+  await moment.waitForFunction(() => document.body.dataset.firstShown, { timeout: 120000 });
+  const opened = await moment.evaluate(() => document.body.dataset.firstShown);
+  check('?t=60 opens on frame 4200', opened === nativeFrame(showArchive, 4200), opened);
+  await moment.click('#overlay');
+  await moment.evaluate(() => {
+    document.body.dataset.firstShown = '';
+    const seek = document.getElementById('seek');
+    seek.value = '9001';
+    seek.dispatchEvent(new Event('change'));
+  });
+  await moment.waitForFunction(() => document.body.dataset.firstShown, { timeout: 120000 });
+  const landed = await moment.evaluate(() => document.body.dataset.firstShown);
+  check('the seek bar lands on frame 9001', landed === nativeFrame(showArchive, 9001), landed);
+  await moment.close();
 
   // Figures (one run each, on this machine as it is).
   const nativeSeconds = nativeShowSeconds(showArchive, whole);
