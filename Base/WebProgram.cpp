@@ -23,6 +23,7 @@
 #include "Base/Platform/web/display-web.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/Platform/web/web-page.h"
+#include "Base/ScreenshotKey.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
@@ -49,17 +50,6 @@ public:
         last = index;
     }
     int64_t last = -1;  // the index of the last frame shown
-};
-
-// F12: the canvas is downloaded as lumora-NNNNNN.png once the frame is on it.
-// The first listener: it passes every key on.
-class ScreenshotKey : public KeyListener {
-public:
-    bool OnKey(int32_t code, int32_t pressed, float) override {
-        if (code == kKeyF12 && pressed) wanted = true;
-        return true;
-    }
-    bool wanted = false;
 };
 
 // One run of the show, kept between the page's calls.
@@ -122,10 +112,8 @@ void Refresh() {
     if (due == 0) return;
     FlushToCanvas();
     ReportShownFrame(run.canvas.last);
-    if (run.screenshot.wanted) {
-        DownloadCanvasPng(run.canvas.last);
-        run.screenshot.wanted = false;
-    }
+    // F12: the canvas as lumora-NNNNNN.png once the frame is on it.
+    if (run.screenshot.Take()) DownloadCanvasPng(run.canvas.last);
 }
 
 // The viewer's click: the music and the clock start together.
