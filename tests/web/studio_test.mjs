@@ -9,7 +9,8 @@
 //    the editor's cursor on its line;
 //  - the downloaded archive, played natively, gives the same frame;
 //  - a dropped (picked) file replaces the member whose last name part it
-//    matches, and the frame is the native one for that archive;
+//    matches, and the frame is the native one for that archive; a damaged
+//    module dropped is a fault that keeps the picture;
 //  - edits survive a reload of the page; "back to the show as shipped" drops
 //    them;
 //  - ?archive=NAME fetches another archive (a missing one is named).
@@ -213,6 +214,20 @@ try {
   check(`a dropped TEN2.TGA replaces ${target}`,
     (await state(page)).fault === null && crcTitle(shown, droppedPixels) === droppedNative && droppedNative !== undropped,
     `${crcTitle(shown, droppedPixels)} / native ${droppedNative}, before the drop ${undropped}`);
+
+  // A damaged module dropped: a fault naming it, the last good show stays;
+  // the member's "as shipped" button takes it back.
+  const damaged = path.join(scratch, 'velmor.mod');
+  fs.writeFileSync(damaged, 'no module at all '.repeat(40));
+  await input.uploadFile(damaged);
+  await page.waitForFunction(() => lumoraStudio.state().fault !== null, { timeout: 20000 });
+  const damagedState = await state(page);
+  check('a damaged module dropped is a fault naming it, and the picture stays',
+    /velmor\.mod/.test(damagedState.fault) && damagedState.frame === shown && (await pixels(page)).equals(droppedPixels),
+    JSON.stringify(damagedState));
+  await page.evaluate(() => [...document.querySelectorAll('#members tr')]
+    .find((r) => r.dataset.name === 'intro\\velmor.mod').querySelector('button').click());
+  await page.waitForFunction(() => lumoraStudio.state().fault === null, { timeout: 20000 });
 
   // Edits survive a reload; the button goes back to the show as shipped.
   await page.reload();
