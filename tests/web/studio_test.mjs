@@ -129,8 +129,10 @@ try {
     result.frame === late && result.fault === null && crcTitle(result.frame, editedPixels) === editedNative &&
     !editedPixels.equals(before),
     `${JSON.stringify(result)}, ${crcTitle(result.frame, editedPixels)} / native ${editedNative}`);
-  check('the state after the edit', JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`),
-    JSON.stringify(await state(page)));
+  const listed = await page.evaluate(() => [...document.querySelectorAll('#members tr.edited')].map((r) => r.dataset.name));
+  check('the state after the edit, the script listed as edited',
+    JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`) &&
+    JSON.stringify(listed) === '["velmor.script"]', `${JSON.stringify(await state(page))}, edited ${JSON.stringify(listed)}`);
 
   // A broken edit: an event without its type line.
   const brokenLines = edited.split('\n');
