@@ -62,7 +62,6 @@ void DrawLines(uint32_t* pixels, int32_t rowLength, int32_t bottom, const std::v
     }
 }
 
-
 // How the timeline strip writes its text: with the line font (none without
 // it), on the frame buffer's pixels when given (locked by the caller).
 StripText StripTextOfFont(uint32_t* pixels = nullptr, int32_t rowLength = 0) {
