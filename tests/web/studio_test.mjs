@@ -14,6 +14,7 @@
 //  - edits survive a reload of the page; "back to the show as shipped" drops
 //    them;
 //  - ?archive=NAME fetches another archive (a missing one is named).
+//  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
 //
 // usage: node tests/web/studio_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
@@ -108,6 +109,27 @@ try {
   const original = await page.evaluate(() => lumoraStudio.script());
   check('the editor holds the shipped script with LF line ends',
     original.includes('[EFFECTS]') && !original.includes('\r'), `${original.length} characters`);
+
+  // Played (autoplay allowed instead of a click): the picture advances with the
+  // music; paused: silence. The peak of the next audio buffer the page fills.
+  const soundPeak = () => page.evaluate(() => new Promise((resolve) => {
+    const node = audio.node, fill = node.onaudioprocess;
+    node.onaudioprocess = (event) => {
+      fill(event);
+      node.onaudioprocess = fill;
+      resolve(event.outputBuffer.getChannelData(0).reduce((m, v) => Math.max(m, Math.abs(v)), 0));
+    };
+  }));
+  await page.evaluate(() => lumoraStudio.seek(3000));
+  await page.evaluate(() => lumoraStudio.play());
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const playing = { peak: await soundPeak(), frame: (await state(page)).frame };
+  await page.evaluate(() => lumoraStudio.pause());
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const pausedPeak = await soundPeak();
+  check('played, the picture advances with the music; paused, silence',
+    playing.peak > 0.01 && playing.frame > 3030 && pausedPeak === 0,
+    `frame ${playing.frame} after 1 s from 3000, peak ${playing.peak.toFixed(3)} playing, ${pausedPeak} paused`);
 
   // A late paused frame; the edit moves the first event half a second later,
   // which shifts every later one.
