@@ -9,10 +9,12 @@
 //    the editor's cursor on its line;
 //  - the downloaded archive, played natively, gives the same frame;
 //  - a dropped (picked) file replaces the member whose last name part it
-//    matches, and the frame is the native one for that archive;
+//    matches, and the frame is the native one for that archive; a damaged
+//    module dropped is a fault that keeps the picture;
 //  - edits survive a reload of the page; "back to the show as shipped" drops
 //    them;
 //  - ?archive=NAME fetches another archive (a missing one is named).
+//  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
 //
 // usage: node tests/web/studio_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
@@ -108,6 +110,27 @@ try {
   check('the editor holds the shipped script with LF line ends',
     original.includes('[EFFECTS]') && !original.includes('\r'), `${original.length} characters`);
 
+  // Played (autoplay allowed instead of a click): the picture advances with the
+  // music; paused: silence. The peak of the next audio buffer the page fills.
+  const soundPeak = () => page.evaluate(() => new Promise((resolve) => {
+    const node = audio.node, fill = node.onaudioprocess;
+    node.onaudioprocess = (event) => {
+      fill(event);
+      node.onaudioprocess = fill;
+      resolve(event.outputBuffer.getChannelData(0).reduce((m, v) => Math.max(m, Math.abs(v)), 0));
+    };
+  }));
+  await page.evaluate(() => lumoraStudio.seek(3000));
+  await page.evaluate(() => lumoraStudio.play());
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const playing = { peak: await soundPeak(), frame: (await state(page)).frame };
+  await page.evaluate(() => lumoraStudio.pause());
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const pausedPeak = await soundPeak();
+  check('played, the picture advances with the music; paused, silence',
+    playing.peak > 0.01 && playing.frame > 3030 && pausedPeak === 0,
+    `frame ${playing.frame} after 1 s from 3000, peak ${playing.peak.toFixed(3)} playing, ${pausedPeak} paused`);
+
   // A late paused frame; the edit moves the first event half a second later,
   // which shifts every later one.
   const late = 6000;
@@ -128,8 +151,10 @@ try {
     result.frame === late && result.fault === null && crcTitle(result.frame, editedPixels) === editedNative &&
     !editedPixels.equals(before),
     `${JSON.stringify(result)}, ${crcTitle(result.frame, editedPixels)} / native ${editedNative}`);
-  check('the state after the edit', JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`),
-    JSON.stringify(await state(page)));
+  const listed = await page.evaluate(() => [...document.querySelectorAll('#members tr.edited')].map((r) => r.dataset.name));
+  check('the state after the edit, the script listed as edited',
+    JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`) &&
+    JSON.stringify(listed) === '["velmor.script"]', `${JSON.stringify(await state(page))}, edited ${JSON.stringify(listed)}`);
 
   // A broken edit: an event without its type line.
   const brokenLines = edited.split('\n');
@@ -213,6 +238,20 @@ try {
   check(`a dropped TEN2.TGA replaces ${target}`,
     (await state(page)).fault === null && crcTitle(shown, droppedPixels) === droppedNative && droppedNative !== undropped,
     `${crcTitle(shown, droppedPixels)} / native ${droppedNative}, before the drop ${undropped}`);
+
+  // A damaged module dropped: a fault naming it, the last good show stays;
+  // the member's "as shipped" button takes it back.
+  const damaged = path.join(scratch, 'velmor.mod');
+  fs.writeFileSync(damaged, 'no module at all '.repeat(40));
+  await input.uploadFile(damaged);
+  await page.waitForFunction(() => lumoraStudio.state().fault !== null, { timeout: 20000 });
+  const damagedState = await state(page);
+  check('a damaged module dropped is a fault naming it, and the picture stays',
+    /velmor\.mod/.test(damagedState.fault) && damagedState.frame === shown && (await pixels(page)).equals(droppedPixels),
+    JSON.stringify(damagedState));
+  await page.evaluate(() => [...document.querySelectorAll('#members tr')]
+    .find((r) => r.dataset.name === 'intro\\velmor.mod').querySelector('button').click());
+  await page.waitForFunction(() => lumoraStudio.state().fault === null, { timeout: 20000 });
 
   // Edits survive a reload; the button goes back to the show as shipped.
   await page.reload();
