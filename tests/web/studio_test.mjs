@@ -131,8 +131,9 @@ try {
     playing.peak > 0.01 && playing.frame > 3030 && pausedPeak === 0,
     `frame ${playing.frame} after 1 s from 3000, peak ${playing.peak.toFixed(3)} playing, ${pausedPeak} paused`);
 
-  // A late paused frame; the edit moves the first event half a second later,
-  // which shifts every later one.
+  // A late paused frame; the edit moves the event that starts the typed
+  // credits (@8:48, 67.2 s) half a second later, so the credits at frame 6000
+  // are typed half a second less far.
   const late = 6000;
   await page.evaluate(() => lumoraStudio.pause());
   await page.evaluate((f) => lumoraStudio.seek(f), late);
@@ -141,8 +142,8 @@ try {
     crcTitle((await state(page)).frame, before));
 
   const lines = original.split('\n');
-  const timeAt = lines.findIndex((l) => l.trim() === 'TIME');
-  const edited = lines.map((l, i) => (i === timeAt + 1 ? String(Number(l.trim()) + 0.5) : l)).join('\n');
+  const timeAt = lines.findIndex((l) => l.trim() === '@8:48');
+  const edited = lines.map((l, i) => (i === timeAt ? '@8:48+0.5' : l)).join('\n');
   const result = await page.evaluate((t) => lumoraStudio.setScript(t), edited);
   const editedPixels = await pixels(page);
   const editedArchive = packWith('edited.bigfile', { 'velmor.script': edited.replace(/\n/g, '\r\n') });
