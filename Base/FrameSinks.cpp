@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "Base/FrameRecorder.h"
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 #include "Base/System/effect.h"
 #include "Base/System/layer.h"
 #include "Base/System/utils.h"

@@ -20,8 +20,8 @@ list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-module.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-null.cpp)
+     ${CMAKE_SOURCE_DIR}/Base/Platform/openmpt/sound-module.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/null/sound-null.cpp)
 # The studio's page calls are the studio's alone (below).
 list(FILTER web_sources EXCLUDE REGEX "/Base/Platform/web/studio")
 

@@ -14,7 +14,7 @@
 #include "Base/System/key-source.h"
 
 // How the picture fills a full screen or a resized window (see
-// Base/Platform/scaler.h): whole multiples only, sharp even blocks, nearest
+// Base/Platform/sdl/scaler.h): whole multiples only, sharp even blocks, nearest
 // pixels, or sharp with scan lines.
 enum class ScaleMode { Integer, Sharp, Fit, Crt };
 

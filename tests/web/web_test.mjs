@@ -11,13 +11,13 @@
 //
 // usage: node tests/web/web_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
+import { launchChromium, serveSite } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -68,29 +68,8 @@ function nativeShowSeconds(archive, frames) {
 
 // ---- the page server and the browser ----------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.basename(name));
-  if (!fs.existsSync(file)) {
-    response.writeHead(404, 'Not Found');
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
-const profile = fs.mkdtempSync(path.join(scratch, 'chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const { server, base } = await serveSite(site, 'index.html');
+const browser = await launchChromium(puppeteer, scratch);
 
 async function hookTitle(query, timeout = 600000) {
   const page = await browser.newPage();
