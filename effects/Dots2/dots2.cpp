@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/System/params.h"
+#include "Base/System/rounding.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
                 double offsetX = x * sine[k];
                 double offsetY = y * cosine[k];
                 if (!(fabs(offsetX) < kFarOff && fabs(offsetY) < kFarOff)) continue;
-                int32_t sx = 160 + (int32_t)lrint(offsetX);
-                int32_t sy = 120 + (int32_t)lrint(offsetY);
+                int32_t sx = 160 + RoundSmallToInt32(offsetX);
+                int32_t sy = 120 + RoundSmallToInt32(offsetY);
                 if (sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)
                     pixels[sy * rowLength + sx] = colour;
             }
