@@ -146,7 +146,7 @@ public:
     explicit ExportMode(const ProgramOptions& options) : options(options) {}
 
     bool VirtualClock() override { return true; }
-    DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(); }
+    DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(HeadlessPicture::Dropped); }
     // The null sound checks the module; the export renders it itself.
     Sound* CreateSound() override { return CreateNullSound(); }
 

@@ -10,7 +10,7 @@ namespace {
 class HeadlessMode : public RunMode {
 public:
     bool VirtualClock() override { return true; }
-    DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(); }
+    DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(HeadlessPicture::Dropped); }
     // Opens no device but still checks the module.
     Sound* CreateSound() override { return CreateNullSound(); }
 };

@@ -203,7 +203,7 @@ int CheckShow(const ProgramOptions& options) {
     DisplayOptions displayOptions;
     displayOptions.headless = true;
     OpenShow show(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
-                  CreateHeadlessDisplay(), CreateNullSound());
+                  CreateHeadlessDisplay(HeadlessPicture::Dropped), CreateNullSound());
     // Events placed on the music are timed by the module's own clock: the
     // music is read as a run reads it, where there is one (without it, a
     // music time in the script says so as its fault).

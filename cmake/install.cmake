@@ -1,5 +1,6 @@
 # Installing and packaging: `cmake --install build --prefix P` gives
 #   P/bin/lumora
+#   P/lib/lumora/lumora-video.so                  (the video export, found from bin/ as ../lib/lumora/)
 #   P/share/lumora/velmorquenta.bigfile          (found from bin/ as ../share/lumora/)
 #   P/share/man/man6/lumora.6                     (manpage, from --help's option table)
 #   P/share/applications/lumora.desktop
@@ -30,6 +31,7 @@ add_custom_command(
 add_custom_target(install_files ALL DEPENDS ${LUMORA_MANPAGE} ${LUMORA_ICON})
 
 install(TARGETS lumora RUNTIME DESTINATION bin)
+install(TARGETS lumora_video LIBRARY DESTINATION lib/lumora)
 install(FILES ${CMAKE_BINARY_DIR}/velmorquenta.bigfile DESTINATION share/lumora)
 install(FILES ${LUMORA_MANPAGE} DESTINATION share/man/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/install/lumora.desktop DESTINATION share/applications)

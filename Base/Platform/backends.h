@@ -15,7 +15,13 @@ struct MusicMarks;
 // The display back ends; the caller owns the result (hand it to
 // Display::SetBackend). Nothing is opened yet.
 DisplayBackend* CreateSdlDisplay();
-DisplayBackend* CreateHeadlessDisplay();
+// The headless back end. Kept: every presented frame is converted into a
+// memory surface of the chosen layout, as for a screen (the display's own
+// tests read it back). Dropped: no surface, so presenting costs nothing; for
+// runs where nobody could look at it (headless play, export, the check),
+// which take their frames from the frame buffer.
+enum class HeadlessPicture { Kept, Dropped };
+DisplayBackend* CreateHeadlessDisplay(HeadlessPicture picture = HeadlessPicture::Kept);
 
 // The sound back ends; the caller owns the result and deletes it after Free.
 Sound* CreateSdlSound();

@@ -1,6 +1,7 @@
 #include "effects/Dots2/dots2.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Base/System/params.h"
 #include "Base/System/rounding.h"
@@ -17,7 +18,7 @@ Dots2RunState shared;
 
 // The sixteen places around the ellipse: angles 0, 0.41888, ... (the last one
 // just short of a full turn, so it lands on the first one's pixel).
-constexpr int32_t kPlaces = 16;
+constexpr int32_t kPlaces = Dots2::kPlaces;
 
 struct Ring {
     double sine[kPlaces];
@@ -49,6 +50,7 @@ Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
     for (int32_t g = 0; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) points[g][i] = {160, 120, 0};
+    for (int32_t g = 0; g < kGenerations; g++) PlaceGeneration(g);
 }
 
 Dots2::~Dots2() {}
@@ -62,6 +64,7 @@ void Dots2::Advance(double time) {
     double a = 2 * (time - shared.startTime);
 
     points.Shift();
+    memmove(placed[1], placed[0], sizeof(placed[0]) * (kGenerations - 1));
 
     shared.spread += 0.0001;
     Point* current = points[0];
@@ -80,30 +83,41 @@ void Dots2::Advance(double time) {
             current[i].vy += 0.5f;
         }
     }
+    PlaceGeneration(0);
+}
+
+// A point's sixteen pixels depend only on its position, which moves down the
+// trail unchanged: they are worked out once, when the point takes that
+// position, rather than once a frame for each generation it is drawn in.
+void Dots2::PlaceGeneration(int32_t g) {
+    const Ring& ring = TheRing();
+    const TrailDot* dots = points[g];
+    int32_t* place = placed[g];
+    for (int32_t i = 0; i < kPoints; i++) {
+        const double x = dots[i].x;
+        const double y = dots[i].y;
+        for (int32_t k = 0; k < kPlaces; k++) {
+            int32_t& p = place[i * kPlaces + k];
+            p = kOffScreen;
+            if (k >= ring.count) continue;
+            double offsetX = x * ring.sine[k];
+            double offsetY = y * ring.cosine[k];
+            if (!(fabs(offsetX) < kFarOff && fabs(offsetY) < kFarOff)) continue;
+            int32_t sx = 160 + RoundSmallToInt32(offsetX);
+            int32_t sy = 120 + RoundSmallToInt32(offsetY);
+            if (sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight) p = sy << 16 | sx;
+        }
+    }
 }
 
 void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
-    // The ring in locals: a store to the frame could, as far as the compiler
-    // knows, change it, and it would be read again for every dot.
-    const Ring& ring = TheRing();
-    const int32_t places = ring.count;
-    double sine[kPlaces], cosine[kPlaces];
-    for (int32_t k = 0; k < places; k++) sine[k] = ring.sine[k], cosine[k] = ring.cosine[k];
     for (int32_t g = 0; g < kGenerations; g++) {
         const uint32_t colour = points.Colour(g);
-        const TrailDot* dots = points[g];
-        for (int32_t i = 0; i < kPoints; i++) {
-            const double x = dots[i].x;
-            const double y = dots[i].y;
-            for (int32_t k = 0; k < places; k++) {
-                double offsetX = x * sine[k];
-                double offsetY = y * cosine[k];
-                if (!(fabs(offsetX) < kFarOff && fabs(offsetY) < kFarOff)) continue;
-                int32_t sx = 160 + RoundSmallToInt32(offsetX);
-                int32_t sy = 120 + RoundSmallToInt32(offsetY);
-                if (sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)
-                    pixels[sy * rowLength + sx] = colour;
-            }
+        const int32_t* place = placed[g];
+        for (int32_t n = 0; n < kPoints * kPlaces; n++) {
+            const int32_t p = place[n];
+            if (p == kOffScreen) continue;
+            pixels[(p >> 16) * rowLength + (p & 0xFFFF)] = colour;
         }
     }
 }

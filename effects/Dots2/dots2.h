@@ -38,6 +38,7 @@ public:
     static void ResetRunState();
 
     static constexpr int32_t kPoints = 100;
+    static constexpr int32_t kPlaces = 16;  // around the ellipse
     static constexpr int32_t kGenerations = DotTrail<kPoints>::kGenerations;  // generation 0 and six of trail
 
     // x, y: offset from the screen centre, pixels; vy: fly-apart speed,
@@ -47,7 +48,13 @@ public:
     const uint32_t* Colours() const { return points.Colours(); }
 
 private:
+    static constexpr int32_t kOffScreen = -1;
+    void PlaceGeneration(int32_t g);
+
     // points[g] holds the positions of g calls of Advance ago.
     DotTrail<kPoints> points;
+    // placed[g][i * kPlaces + k]: point i of generation g at place k, as
+    // row << 16 | column, or kOffScreen.
+    int32_t placed[kGenerations][kPoints * kPlaces];
     int32_t state = 0;  // "blend"
 };

@@ -1,6 +1,7 @@
 #include "effects/Sin3DDots/sin3d-dots.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Base/System/random.h"
 #include "Base/System/rounding.h"
@@ -12,6 +13,8 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     for (int32_t k = 0; k < kPoints; k++) screen[0][k] = {160.0f, (float)(120 - k), 0};
     for (int32_t g = 1; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) screen[g][i] = {160.0f, 120.0f, 0};
+
+    for (int32_t g = 0; g < kGenerations; g++) WarpGeneration(g);
 
     SeedRand(42);
     for (Vector3& p : cloud) {
@@ -31,6 +34,7 @@ void Sin3DDots::Advance(double) {
     FromAngles(turn, angleA, angleB, angleC);
 
     screen.Shift();
+    memmove(warped[1], warped[0], sizeof(warped[0]) * (kGenerations - 1));
 
     // The cloud stays within 5 * sqrt(3) of its centre, so the depth
     // v.z + 40 is always above 31.
@@ -41,22 +45,36 @@ void Sin3DDots::Advance(double) {
         screen[0][i].x = v.x * 256 / depth + 240;
         screen[0][i].y = v.y * 256 / depth + 170;
     }
+    WarpGeneration(0);
+}
+
+// A dot's warped pixel depends only on its position, which moves down the
+// trail unchanged: each is worked out once, as it enters the trail, rather
+// than once a frame for each of the seven generations it is drawn in.
+void Sin3DDots::WarpGeneration(int32_t g) {
+    for (int32_t i = 0; i < kPoints; i++) {
+        const double x = screen[g][i].x;
+        const double y = screen[g][i].y;
+        double sx = x + 15 * sin(0.05 * x);
+        double sy = y + 15 * cos(0.05 * y);
+        warped[g][i] = kOffScreen;
+        if (!(sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)) continue;
+        int32_t px = RoundSmallToInt32(sx);
+        int32_t py = RoundSmallToInt32(sy);
+        // Just below the right or bottom edge rounds onto it: dropped.
+        if (px >= kScreenWidth || py >= kScreenHeight) continue;
+        warped[g][i] = py << 16 | px;
+    }
 }
 
 void Sin3DDots::Draw(uint32_t* pixels, int32_t rowLength) {
     for (int32_t g = 0; g < kGenerations; g++) {
         const uint32_t colour = screen.Colour(g);
+        const int32_t* place = warped[g];
         for (int32_t i = 0; i < kPoints; i++) {
-            const double x = screen[g][i].x;
-            const double y = screen[g][i].y;
-            double sx = x + 15 * sin(0.05 * x);
-            double sy = y + 15 * cos(0.05 * y);
-            if (!(sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)) continue;
-            int32_t px = RoundSmallToInt32(sx);
-            int32_t py = RoundSmallToInt32(sy);
-            // Just below the right or bottom edge rounds onto it: dropped.
-            if (px >= kScreenWidth || py >= kScreenHeight) continue;
-            pixels[py * rowLength + px] = colour;
+            const int32_t p = place[i];
+            if (p == kOffScreen) continue;
+            pixels[(p >> 16) * rowLength + (p & 0xFFFF)] = colour;
         }
     }
 }

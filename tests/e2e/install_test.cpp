@@ -33,8 +33,9 @@ TEST(Install, TheInstalledTreeRunsFromAnotherFolder) {
     fs::path prefix = scratch / "prefix", elsewhere = scratch / "elsewhere";
     fs::create_directories(elsewhere);
     ASSERT_EQ(Shell("cmake --install '" LUMORA_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null"), 0);
-    for (const char* file : {"bin/lumora", "share/lumora/velmorquenta.bigfile", "share/man/man6/lumora.6",
-                             "share/applications/lumora.desktop", "share/icons/hicolor/256x256/apps/lumora.png"})
+    for (const char* file : {"bin/lumora", "lib/lumora/lumora-video.so", "share/lumora/velmorquenta.bigfile",
+                             "share/man/man6/lumora.6", "share/applications/lumora.desktop",
+                             "share/icons/hicolor/256x256/apps/lumora.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     EXPECT_NE(ReadText(prefix / "share/applications/lumora.desktop").find("Exec=lumora"), std::string::npos);
 
@@ -42,6 +43,18 @@ TEST(Install, TheInstalledTreeRunsFromAnotherFolder) {
     std::string run = "cd '" + elsewhere.string() + "' && '" + lumora + "' --headless --frames 3 --record rec 2>err.txt";
     EXPECT_EQ(Shell(run), 0) << ReadText(elsewhere / "err.txt");
     EXPECT_TRUE(fs::is_regular_file(elsewhere / "rec/frame-000002.png"));
+    // The export's module is found from bin/ as ../lib/lumora/.
+    std::string exportRun = "cd '" + elsewhere.string() + "' && '" + lumora + "' --frames 3 --export show.mkv 2>err.txt";
+    EXPECT_EQ(Shell(exportRun), 0) << ReadText(elsewhere / "err.txt");
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "show.mkv"));
+    // Without it, everything but the export still works.
+    fs::remove(prefix / "lib/lumora/lumora-video.so");
+    EXPECT_EQ(Shell(exportRun), 1);
+    EXPECT_NE(ReadText(elsewhere / "err.txt").find("the video module lumora-video.so is not installed"),
+              std::string::npos)
+        << ReadText(elsewhere / "err.txt");
+    EXPECT_FALSE(fs::exists(elsewhere / "show.mkv.part"));
+    EXPECT_EQ(Shell(run), 0) << ReadText(elsewhere / "err.txt");
 
     // Without the archive: the file layer's message, then the places.
     fs::remove(prefix / "share/lumora/velmorquenta.bigfile");

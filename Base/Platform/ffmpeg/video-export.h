@@ -10,10 +10,16 @@
 // The file is written as NAME.part and renamed to NAME by Finish, so a failed
 // or interrupted export leaves no half file behind (Abort, or a fatal error,
 // removes the part file).
+//
+// The encoding is done by the video module, lumora-video.so, loaded by the
+// constructor from beside the program or from ../lib/lumora/ beside it; a
+// program without it can do everything else. A missing module is fatal.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+class VideoEncoder;
 
 // True when the name ends in .mp4, .mkv or .webm (any case).
 bool IsVideoExportName(const std::string& name);
@@ -40,10 +46,8 @@ public:
     // Closes everything and removes NAME.part.
     void Abort();
 
-    int64_t FramesWritten() const { return framesWritten; }
+    int64_t FramesWritten() const;
 
 private:
-    struct Impl;
-    Impl* impl;
-    int64_t framesWritten = 0;
+    VideoEncoder* encoder;  // made by the module
 };

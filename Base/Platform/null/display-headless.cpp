@@ -1,6 +1,7 @@
-// The headless back end: no window, a memory surface of the chosen layout so
-// that the converters run exactly as for a screen. Always active, no keys,
-// never closed by a viewer.
+// The headless back end: no window; a memory surface of the chosen layout so
+// that the converters run exactly as for a screen, or, where the picture is
+// dropped, none (the display then skips the conversion). Always active, no
+// keys, never closed by a viewer.
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@ namespace {
 
 class HeadlessDisplay : public DisplayBackend, public KeySource {
 public:
+    explicit HeadlessDisplay(HeadlessPicture picture) : picture(picture) {}
     ~HeadlessDisplay() override { Close(); }
 
     bool Open(const char*, int32_t width, int32_t height, bool,
@@ -21,6 +23,7 @@ public:
         // Rows are padded like a video surface's, so the display has to step
         // by the pitch rather than by width x bytes per pixel.
         pitch = width * bytes + kRowPadding;
+        if (picture == HeadlessPicture::Dropped) return true;
         surface = static_cast<uint8_t*>(calloc((size_t)pitch, (size_t)height));
         return surface != nullptr;
     }
@@ -48,6 +51,7 @@ public:
 
 private:
     static constexpr int32_t kRowPadding = 32;
+    HeadlessPicture picture;
     PixelLayout layout = {0, 0, 0, 0};
     uint8_t* surface = nullptr;
     int32_t pitch = 0;
@@ -55,4 +59,4 @@ private:
 
 }  // namespace
 
-DisplayBackend* CreateHeadlessDisplay() { return new HeadlessDisplay(); }
+DisplayBackend* CreateHeadlessDisplay(HeadlessPicture picture) { return new HeadlessDisplay(picture); }
