@@ -27,10 +27,13 @@ void WorkerLoop(WorkerSlot* slot) {
 
 int32_t CountProcessors() {
     unsigned count = std::thread::hardware_concurrency();
+#ifdef _SC_NPROCESSORS_ONLN  // POSIX systems; elsewhere the standard library's answer is the one
     if (count == 0) {
         long online = sysconf(_SC_NPROCESSORS_ONLN);
         count = online > 0 ? (unsigned)online : 1;
     }
+#endif
+    if (count == 0) count = 1;
     return (int32_t)count;
 }
 
