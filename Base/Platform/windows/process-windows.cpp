@@ -8,6 +8,7 @@
 // of its own, which nobody reads: that one is let go at once, so only the
 // show's window stays.
 #include <windows.h>
+#include <mmsystem.h>
 #include <psapi.h>
 #include <shlobj.h>
 
@@ -90,6 +91,10 @@ void PrepareProcess() {
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    // The frames are paced by sleeping to just before each one is due; by
+    // default Windows wakes a sleeper only every 15.6 ms, which no show at 70
+    // frames a second survives. 1 ms, for the whole run.
+    timeBeginPeriod(1);
 }
 
 const volatile sig_atomic_t* StopSignalFlag() { return &gStopSignal; }
