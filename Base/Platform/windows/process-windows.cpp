@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "Base/Platform/os.h"
+#include "Base/System/timer.h"
 
 namespace {
 
@@ -47,6 +48,28 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     default:
         return FALSE;
     }
+}
+
+// The frame pacer's sleep. Sleep() and the standard library's sleep (which
+// rounds up to whole milliseconds) wake a millisecond or more late, and the
+// frames with them: a high-resolution waitable timer (Windows 10 1803 and
+// later) wakes within a fraction of one. Without it, whole milliseconds
+// rounded down, and the pacer spins the rest.
+void SleepPrecisely(double seconds) {
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+    static HANDLE timer =
+        CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (timer) {
+        LARGE_INTEGER due;
+        due.QuadPart = -(LONGLONG)(seconds * 1e7);  // relative, in 100 ns units
+        if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+            WaitForSingleObject(timer, INFINITE);
+            return;
+        }
+    }
+    Sleep((DWORD)(seconds * 1000.0));
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -95,6 +118,7 @@ void PrepareProcess() {
     // default Windows wakes a sleeper only every 15.6 ms, which no show at 70
     // frames a second survives. 1 ms, for the whole run.
     timeBeginPeriod(1);
+    Clock::UseSleeper(SleepPrecisely);
 }
 
 const volatile sig_atomic_t* StopSignalFlag() { return &gStopSignal; }
