@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Base/FrameRecorder.h"
+#include "Base/Platform/os.h"
 #include "Base/Platform/png/png-writer.h"
 #include "Base/System/effect.h"
 #include "Base/System/layer.h"
@@ -24,7 +25,9 @@ void ScreenshotSink::TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_
 void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index) {
     char name[32];
     snprintf(name, sizeof name, "lumora-%06lld.png", (long long)index);
-    std::string folder = ScreenshotFolder(".", getenv("HOME"), getenv("XDG_CONFIG_HOME"), getenv("XDG_PICTURES_DIR"));
+    std::string folder = SystemScreenshotFolder();
+    if (folder.empty())
+        folder = ScreenshotFolder(".", getenv("HOME"), getenv("XDG_CONFIG_HOME"), getenv("XDG_PICTURES_DIR"));
     std::string path = folder == "." ? std::string(name) : (std::filesystem::path(folder) / name).string();
     if (WritePng(path.c_str(), pixels, kScreenWidth, kScreenHeight, rowLength)) {
         printf("%s\n", path.c_str());

@@ -9,7 +9,7 @@
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/ShowRun.h"
-#include "Base/Platform/linux/stop-signal.h"
+#include "Base/Platform/os.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/font.h"
 #include "Base/System/fx-processor.h"
@@ -214,7 +214,7 @@ int RunPreview(const ProgramOptions& options) {
 
     std::vector<std::string> watched = options.dataDirs;
     if (watched.empty()) watched.push_back(show.ArchiveName());
-    std::unique_ptr<FileWatcher> watcher(CreateInotifyWatcher());
+    std::unique_ptr<FileWatcher> watcher(CreateFileWatcher());
     std::string error;
     if (!watcher->Watch(watched, &error)) FatalError("%s", error.c_str());
     LoadLineFont();

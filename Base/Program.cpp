@@ -3,11 +3,22 @@
 #include <cstdio>
 #include <string>
 
+#include "Base/Platform/os.h"
 #include "Base/Preview.h"
 #include "Base/Sessions.h"
 #include "Base/ShowCheck.h"
 
 int RunProgram(const ProgramOptions& options) {
+    // What a build for another system leaves out is refused before anything
+    // starts, as a bad command line is.
+    if (options.watch && !CanWatchFiles()) {
+        fputs("lumora: --watch needs the Linux build (this build has no file watcher)\n", stderr);
+        return 2;
+    }
+    if (!options.exportFile.empty() && !CanExportVideo()) {
+        fputs("lumora: --export needs the Linux build (this build has no video encoder)\n", stderr);
+        return 2;
+    }
     if (options.check) return CheckShow(options);
     if (options.watch) return RunPreview(options);
     if (!options.exportFile.empty()) return RunExportSession(options);

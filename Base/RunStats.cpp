@@ -1,11 +1,10 @@
 #include "Base/RunStats.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "Base/Platform/os.h"
 #include "Base/System/timer.h"
 
 void RunStats::Took(const char* effectName, double seconds) {
@@ -37,20 +36,6 @@ double RunStats::Quantile(std::vector<double> values, double q) {
     return values[rank - 1];
 }
 
-int64_t RunStats::OwnMemoryKiB() {
-    FILE* status = fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long long kib = 0;
-    while (fgets(line, sizeof line, status))
-        if (strncmp(line, "RssAnon:", 8) == 0) {
-            sscanf(line + 8, "%lld", &kib);
-            break;
-        }
-    fclose(status);
-    return kib;
-}
-
 void RunStats::Print(FILE* out) const {
     double span = 0;
     for (double interval : intervals) span += interval;
@@ -78,9 +63,7 @@ void RunStats::Print(FILE* out) const {
         fprintf(out, "sound: picture held back %.1f ms for the output latency; heard music minus picture at the end: "
                      "%+.1f ms\n",
                 syncLatency * 1e3, syncDrift * 1e3);
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
     int64_t own = std::max(ownPeakKiB, OwnMemoryKiB());
     fprintf(out, "peak memory: %.1f MiB resident, of which the program's own (not mapped from files): %.1f MiB\n",
-            (double)usage.ru_maxrss / 1024.0, (double)own / 1024.0);
+            (double)PeakMemoryKiB() / 1024.0, (double)own / 1024.0);
 }

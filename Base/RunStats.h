@@ -33,10 +33,6 @@ public:
     // The q-quantile (0..1) of values, nearest rank; 0 for none.
     static double Quantile(std::vector<double> values, double q);
 
-    // The process's anonymous resident memory now, in KiB (RssAnon in
-    // /proc/self/status); 0 where it cannot be read.
-    static int64_t OwnMemoryKiB();
-
 private:
     struct EffectCost {
         double thisFrame = 0;           // seconds so far in the current frame

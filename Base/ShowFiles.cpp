@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Base/Platform/os.h"
 #include "Base/System/File.h"
 #include "Base/System/utils.h"
 
@@ -30,9 +31,7 @@ std::string FindArchiveFrom(const std::string& given, const std::string& program
 }
 
 std::string FindArchive(const std::string& given, std::vector<std::string>* looked) {
-    std::error_code ec;
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    return FindArchiveFrom(given, ec ? std::string() : program.parent_path().string(), looked);
+    return FindArchiveFrom(given, ProgramFolder(), looked);
 }
 
 std::string FindArchiveOrFail(const std::string& given) {

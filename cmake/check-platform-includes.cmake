@@ -1,6 +1,7 @@
 # The platform rule: only Base/Platform/ includes the headers of SDL, libopenmpt
 # and the FFmpeg libraries (libav*, libsw*), and only Base/Platform/web/ those
-# of emscripten (emscripten.h, emscripten/...). Their headers lie in /usr/include,
+# of emscripten (emscripten.h, emscripten/...), and only Base/Platform/windows/
+# those of Windows (windows.h, shlobj.h, psapi.h and the like). Their headers lie in /usr/include,
 # so the compiler finds them from anywhere: this check stands in. Allowed beside
 # Base/Platform/: tests/e2e/export_test.cpp, which reads exported video back
 # with libav to check it, tests/Platform/display_sdl_test.cpp, which reads
@@ -26,12 +27,20 @@ file(GLOB_RECURSE platform_sources RELATIVE ${LUMORA_SOURCE_DIR}
      ${LUMORA_SOURCE_DIR}/fuzz/*.cpp ${LUMORA_SOURCE_DIR}/fuzz/*.h)
 set(platform_offenders "")
 set(web_offenders "")
+set(windows_offenders "")
 foreach(source ${platform_sources})
   if(NOT source MATCHES "^Base/Platform/web/")
     file(STRINGS ${LUMORA_SOURCE_DIR}/${source} lines
          REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]emscripten[./]")
     if(lines)
       list(APPEND web_offenders "${source}: ${lines}")
+    endif()
+  endif()
+  if(NOT source MATCHES "^Base/Platform/windows/")
+    file(STRINGS ${LUMORA_SOURCE_DIR}/${source} lines REGEX
+         "^[ \t]*#[ \t]*include[ \t]*[<\"]([Ww]indows|[Ww]in[a-z0-9]*|shlobj|shellapi|psapi|objbase|knownfolders|io|direct)\\.h[>\"]")
+    if(lines)
+      list(APPEND windows_offenders "${source}: ${lines}")
     endif()
   endif()
   if(source MATCHES "^Base/Platform/" OR source IN_LIST platform_allowed)
@@ -46,6 +55,10 @@ endforeach()
 if(web_offenders)
   list(JOIN web_offenders "\n  " listed)
   message(FATAL_ERROR "Only Base/Platform/web/ may include emscripten headers:\n  ${listed}")
+endif()
+if(windows_offenders)
+  list(JOIN windows_offenders "\n  " listed)
+  message(FATAL_ERROR "Only Base/Platform/windows/ may include Windows headers:\n  ${listed}")
 endif()
 if(platform_offenders)
   list(JOIN platform_offenders "\n  " listed)

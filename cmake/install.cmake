@@ -28,7 +28,16 @@ add_custom_command(
     DEPENDS picbuild ${CMAKE_SOURCE_DIR}/data/install/lumora-icon.pic
     COMMENT "Rendering the icon lumora.png"
     VERBATIM)
+# The same picture as the Windows build's icon resource (scripts/windows).
+set(LUMORA_WINDOWS_ICON ${CMAKE_BINARY_DIR}/lumora.ico)
+add_custom_command(
+    OUTPUT ${LUMORA_WINDOWS_ICON}
+    COMMAND icobuild ${LUMORA_ICON} ${LUMORA_WINDOWS_ICON}
+    DEPENDS icobuild ${LUMORA_ICON}
+    COMMENT "Wrapping the icon into lumora.ico"
+    VERBATIM)
 add_custom_target(install_files ALL DEPENDS ${LUMORA_MANPAGE} ${LUMORA_ICON})
+add_custom_target(windows_icon DEPENDS ${LUMORA_WINDOWS_ICON})
 
 install(TARGETS lumora RUNTIME DESTINATION bin)
 install(TARGETS lumora_video LIBRARY DESTINATION lib/lumora)

@@ -12,7 +12,8 @@ file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/Base/Platform/web/*.cpp)
 # From the program entry only what the browser's run shares with the native
 # one; from the native platform layer only the module player (libopenmpt) and
-# the null sound of the test hook.
+# the null sound of the test hook; from the Linux folder the program's folder
+# and the memory figures (emscripten's C library answers as Linux's does).
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
@@ -21,7 +22,8 @@ list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/openmpt/sound-module.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/null/sound-null.cpp)
+     ${CMAKE_SOURCE_DIR}/Base/Platform/null/sound-null.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/linux/process-linux.cpp)
 # The studio's page calls are the studio's alone (below).
 list(FILTER web_sources EXCLUDE REGEX "/Base/Platform/web/studio")
 

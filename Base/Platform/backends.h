@@ -27,8 +27,9 @@ DisplayBackend* CreateHeadlessDisplay(HeadlessPicture picture = HeadlessPicture:
 Sound* CreateSdlSound();
 Sound* CreateNullSound();
 
-// The file watcher on inotify; the caller deletes it.
-FileWatcher* CreateInotifyWatcher();
+// The system's file watcher (inotify on Linux; on a system without one its
+// Watch fails with the reason); the caller deletes it.
+FileWatcher* CreateFileWatcher();
 
 // How long the module plays from its start to the end of its order list, in
 // seconds; negative when the player refuses it. Opens no device.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,12 +17,13 @@ constexpr size_t kPathSize = 1024;
 constexpr size_t kMaxNameLength = kPathSize - 3;
 
 // Data names are relative to the current directory, folders separated by '\';
-// an absolute path can only come from the program itself (the archive beside
-// the executable) and is used as given. name is at most kMaxNameLength long.
+// an absolute path (/... here, C:\... on Windows) can only come from the
+// program itself (the archive beside the executable) and is used as given.
+// name is at most kMaxNameLength long.
 FILE* OpenOnDisk(const char* name) {
     char path[kPathSize];
     size_t length = strlen(name);
-    if (name[0] == '/') {
+    if (name[0] == '/' || std::filesystem::path(name).is_absolute()) {
         memcpy(path, name, length + 1);
     } else {
         memcpy(path, "./", 2);

@@ -11,6 +11,7 @@ namespace {
 bool gVirtual = false;
 int64_t gFrames = 0;
 Clock::Counter gCounter = nullptr;
+Clock::Sleeper gSleeper = nullptr;
 }  // namespace
 
 namespace Clock {
@@ -21,6 +22,7 @@ void AdvanceFrame() { gFrames++; }
 void SetVirtualFrames(int64_t n) { gFrames = n; }
 int64_t VirtualFrames() { return gFrames; }
 void UseCounter(Counter counter) { gCounter = counter; }
+void UseSleeper(Sleeper sleeper) { gSleeper = sleeper; }
 
 void Read(int64_t* count, int64_t* frequency) {
     if (gVirtual) {
@@ -83,8 +85,10 @@ void PaceFrame(Timer& timer, long double& lastFrameEnd) {
         long double waited = timer.ReadSeconds() - lastFrameEnd;
         if (!(waited < (long double)kFrameSeconds)) break;
         long double left = (long double)kFrameSeconds - waited;
-        if (left > kSpinSeconds)
-            std::this_thread::sleep_for(std::chrono::microseconds((long)((left - kSpinSeconds) * 1e6L)));
+        if (left > kSpinSeconds) {
+            if (gSleeper) gSleeper((double)(left - kSpinSeconds));
+            else std::this_thread::sleep_for(std::chrono::microseconds((long)((left - kSpinSeconds) * 1e6L)));
+        }
     }
     lastFrameEnd = timer.ReadSeconds();
 }

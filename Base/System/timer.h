@@ -21,6 +21,11 @@ void Read(int64_t* count, int64_t* frequency);
 // the browser build reads its audio clock, so the show's time is the music's.
 using Counter = void (*)(int64_t* count, int64_t* frequency);
 void UseCounter(Counter counter);
+// A sleep of the platform's in place of std::this_thread::sleep_for, for the
+// frame pacer: where the standard sleep wakes late by a millisecond or more
+// (Windows rounds it up to whole milliseconds), the frames would come late.
+using Sleeper = void (*)(double seconds);
+void UseSleeper(Sleeper sleeper);
 }  // namespace Clock
 
 constexpr int kFramesPerSecond = 70;

@@ -18,19 +18,36 @@ void WorkerLoop(WorkerSlot* slot) {
             continue;
         }
         // A post or stop after the read of seen has bumped wake, so the wait
-        // returns at once; one before it is seen by the checks above.
-        if (!slot->stop.load()) slot->wake.wait(seen);
+        // returns at once; one before it is seen by the checks above. The
+        // poster bumps wake before it takes the lock to notify, so the change
+        // is either seen here under the lock or notified after the wait began.
+        if (!slot->stop.load()) {
+            std::unique_lock<std::mutex> hold(slot->wakeLock);
+            slot->wakeSignal.wait(hold, [&] { return slot->wake.load() != seen; });
+        }
     }
+}
+
+// Bumps the slot's wake counter and wakes its worker if it sleeps.
+void Wake(WorkerSlot& slot) {
+    slot.wake.fetch_add(1);
+    // Taking the lock orders the bump against a worker between its check and
+    // its sleep: it either saw the new value or is asleep and gets the notify.
+    { std::lock_guard<std::mutex> hold(slot.wakeLock); }
+    slot.wakeSignal.notify_one();
 }
 
 }  // namespace
 
 int32_t CountProcessors() {
     unsigned count = std::thread::hardware_concurrency();
+#ifdef _SC_NPROCESSORS_ONLN  // POSIX systems; elsewhere the standard library's answer is the one
     if (count == 0) {
         long online = sysconf(_SC_NPROCESSORS_ONLN);
         count = online > 0 ? (unsigned)online : 1;
     }
+#endif
+    if (count == 0) count = 1;
     return (int32_t)count;
 }
 
@@ -52,8 +69,7 @@ WorkerPool::~WorkerPool() {
             if (threads[i].get_id() != self)
                 while (slot.job.load() || slot.busyTag.load()) std::this_thread::yield();
             slot.stop.store(true);
-            slot.wake.fetch_add(1);
-            slot.wake.notify_one();
+            Wake(slot);
         }
         for (int32_t i = 0; i < processorCount; i++) {
             if (threads[i].get_id() == self) threads[i].detach();
@@ -77,8 +93,7 @@ bool WorkerPool::Post(int32_t slot, Job* job, uint32_t argument, uint32_t tag) {
     s.tag.store(tag);
     s.argument.store(argument);
     s.job.store(job);  // last: the worker takes the job once it sees the pointer
-    s.wake.fetch_add(1);
-    s.wake.notify_one();
+    Wake(s);
     return true;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 // A unit of work for a worker thread.
@@ -24,9 +26,14 @@ struct WorkerSlot {
     std::atomic<uint32_t> argument{0};
     std::atomic<uint32_t> tag{0};       // set by the poster; nonzero shows in busyTag
     std::atomic<bool> stop{false};      // set by the teardown
-    // Bumped on every post and at the teardown; an idle worker sleeps on it
-    // instead of spinning.
+    // Bumped on every post and at the teardown; an idle worker sleeps until
+    // it changes instead of spinning. The sleep is a condition variable under
+    // a mutex, not std::atomic::wait: where the standard library has no
+    // futex (MinGW's libstdc++ 12), its atomic wait checks the value outside
+    // its lock and can miss a notify, leaving a posted job unrun.
     std::atomic<uint32_t> wake{0};
+    std::mutex wakeLock;
+    std::condition_variable wakeSignal;
 };
 
 class WorkerPool {

@@ -37,7 +37,7 @@ TEST(FileWatch, EverySaveIsSeenAndScratchFilesAreNot) {
     fs::create_directories(folder / "intro");
     Write(folder / "velmor.script", "old");
     Write(folder / "intro" / "velmor.mod", "old");
-    std::unique_ptr<FileWatcher> watcher(CreateInotifyWatcher());
+    std::unique_ptr<FileWatcher> watcher(CreateFileWatcher());
     std::string error;
     ASSERT_TRUE(watcher->Watch({folder.string()}, &error)) << error;
     EXPECT_FALSE(watcher->TakeChanges());
@@ -82,7 +82,7 @@ TEST(FileWatch, ASingleFileIsWatchedThroughItsFolder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     Write(folder / "show.bigfile", "old");
-    std::unique_ptr<FileWatcher> watcher(CreateInotifyWatcher());
+    std::unique_ptr<FileWatcher> watcher(CreateFileWatcher());
     std::string error;
     ASSERT_TRUE(watcher->Watch({(folder / "show.bigfile").string()}, &error)) << error;
     Write(folder / "other.txt", "x");

@@ -3,21 +3,15 @@
 #include "Base/Platform/ffmpeg/video-export.h"
 
 #include <dlfcn.h>
-#include <strings.h>
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "Base/Platform/ffmpeg/video-encoder.h"
+#include "Base/Platform/os.h"
 #include "Base/System/utils.h"
 
 namespace {
-
-bool EndsWith(const std::string& name, const char* ending) {
-    size_t n = strlen(ending);
-    return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ending) == 0;
-}
 
 [[noreturn]] void ReportFatal(const char* message) { FatalError("%s", message); }
 
@@ -27,7 +21,7 @@ CreateVideoEncoderFunction LoadVideoModule() {
     if (create) return create;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    fs::path folder = ProgramFolder();
     std::string tried;
     for (const fs::path& path : {folder / kVideoModuleName, folder / ".." / "lib" / "lumora" / kVideoModuleName}) {
         if (!fs::exists(path, ec)) {
@@ -45,10 +39,6 @@ CreateVideoEncoderFunction LoadVideoModule() {
 }
 
 }  // namespace
-
-bool IsVideoExportName(const std::string& name) {
-    return EndsWith(name, ".mp4") || EndsWith(name, ".mkv") || EndsWith(name, ".webm");
-}
 
 VideoExport::VideoExport() : encoder(LoadVideoModule()(ReportFatal)) {}
 VideoExport::~VideoExport() { delete encoder; }

@@ -21,8 +21,22 @@
 
 class VideoEncoder;
 
-// True when the name ends in .mp4, .mkv or .webm (any case).
-bool IsVideoExportName(const std::string& name);
+// True when the name ends in .mp4, .mkv or .webm (any case) after at least
+// one more character.
+inline bool IsVideoExportName(const std::string& name) {
+    for (const char* ending : {".mp4", ".mkv", ".webm"}) {
+        size_t length = std::char_traits<char>::length(ending);
+        if (name.size() <= length) continue;
+        bool same = true;
+        for (size_t i = 0; i < length && same; i++) {
+            char c = name[name.size() - length + i];
+            if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+            same = c == ending[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
 
 class VideoExport {
 public:

@@ -138,4 +138,4 @@ private:
 
 }  // namespace
 
-FileWatcher* CreateInotifyWatcher() { return new InotifyWatcher; }
+FileWatcher* CreateFileWatcher() { return new InotifyWatcher; }

@@ -1,7 +1,9 @@
-#include "Base/Platform/linux/stop-signal.h"
-
+// SIGINT, SIGTERM and SIGHUP end a run as letting go of escape does
+// (Base/Platform/os.h).
 #include <csignal>
 #include <initializer_list>
+
+#include "Base/Platform/os.h"
 
 namespace {
 
@@ -12,8 +14,6 @@ void OnStopSignal(int signal) {
     // a second one is not needed to end the program.
     if (!gStopSignal) gStopSignal = signal;
 }
-
-}  // namespace
 
 void InstallStopSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -26,6 +26,16 @@ void InstallStopSignals() {
         action.sa_flags = SA_RESTART;
         sigaction(signal, &action, nullptr);
     }
+}
+
+}  // namespace
+
+void PrepareProcess() {
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the
+    // writers report with the file's name, instead of killing the program
+    // with a half-written file behind it.
+    signal(SIGXFSZ, SIG_IGN);
+    InstallStopSignals();
 }
 
 const volatile sig_atomic_t* StopSignalFlag() { return &gStopSignal; }

@@ -19,7 +19,6 @@
 // scaler, fit by SDL's scaled blit, between black bars. That saves a clear and
 // SDL's per-pixel stretch each frame.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
+#include "Base/Platform/os.h"
 #include "Base/Platform/sdl/scaler.h"
 #include "Base/Platform/sdl/scancodes.h"
 #include "Base/Platform/sdl/sdl-pixels.h"
@@ -48,18 +48,6 @@ SDL_Window* gBoxParent = nullptr;
 
 void ShowFatalErrorBox(const char* title, const char* message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, gBoxParent);
-}
-
-// True when there is an X11 display or a Wayland socket to try: DISPLAY, or
-// WAYLAND_DISPLAY, or Wayland's default socket in XDG_RUNTIME_DIR.
-bool DisplayReachable() {
-    const char* x11 = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) return true;
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return false;
-    std::string socket = std::string(runtime) + "/wayland-0";
-    return access(socket.c_str(), F_OK) == 0;
 }
 
 class SdlDisplay : public DisplayBackend, public KeySource {
@@ -86,6 +74,10 @@ public:
         // complaint first (Wayland's about XDG_RUNTIME_DIR): our line alone
         // is clearer.
         if (!userChose && !DisplayReachable()) FatalError("%s", kNoDisplay);
+        // On Windows the window's icon is the program's icon resource (101,
+        // from data/install/lumora-icon.pic); other systems ignore the hint.
+        SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON, "101");
+        SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON_SMALL, "101");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (!userChose) FatalError("%s (%s)", kNoDisplay, SDL_GetError());
             FatalError("Could not start the video system: %s", SDL_GetError());
