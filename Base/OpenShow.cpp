@@ -27,6 +27,7 @@ DisplayOptions DisplayOptionsFor(const ProgramOptions& options, bool headless) {
     display.vsync = options.vsync;
     display.bpp = options.bpp;
     display.bgr = options.bgr;
+    display.errorBox = options.recordDir.empty();
     return display;
 }
 

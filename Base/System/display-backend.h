@@ -27,6 +27,10 @@ struct DisplayOptions {
     bool vsync = false;     // presentation waits for the display's refresh
     int32_t bpp = 32;       // the surface layout: 32, 24, 16 (5-6-5) or 15 (5-5-5)
     bool bgr = false;       // blue in the high bits instead of red
+    // A fatal error also shows in a box over the window. Off for a run that
+    // records its frames: it is watched by a script, not a viewer, and a box
+    // would wait for a click that never comes.
+    bool errorBox = true;
 };
 
 // A surface's pixel layout: storage bits per pixel (32, 24 or 16; 5-5-5

@@ -10,6 +10,7 @@
 
 #include "Base/FrameRecorder.h"
 #include "Base/FrameSinks.h"
+#include "Base/OpenShow.h"
 #include "Base/Program.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowRun.h"
@@ -120,6 +121,15 @@ TEST(Program, RecordedFramesAreNumberedWithSixDigits) {
     EXPECT_EQ(RecordedFrameName("out", 0), "out/frame-000000.png");
     EXPECT_EQ(RecordedFrameName("out/", 41), "out/frame-000041.png");
     EXPECT_EQ(RecordedFrameName("x", 1234567), "x/frame-1234567.png");
+}
+
+// A fatal error shows in a box over the window, except in a run that records
+// its frames: a script drives it, and a box would wait for a click.
+TEST(Program, ARecordingRunShowsNoErrorBox) {
+    ProgramOptions options;
+    EXPECT_TRUE(DisplayOptionsFor(options, false).errorBox);
+    options.recordDir = "frames";
+    EXPECT_FALSE(DisplayOptionsFor(options, false).errorBox);
 }
 
 }  // namespace

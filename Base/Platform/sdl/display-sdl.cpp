@@ -97,7 +97,7 @@ public:
                                   windowWidth, windowHeight, flags);
         if (!window) FatalError("Could not create the window: %s", SDL_GetError());
         gBoxParent = window;
-        SetFatalErrorBox(ShowFatalErrorBox);
+        if (options.errorBox) SetFatalErrorBox(ShowFatalErrorBox);
 
         // Without --vsync the main loop paces the frames itself.
         renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
