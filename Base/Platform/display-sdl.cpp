@@ -3,9 +3,14 @@
 // bars as options.scaleMode says (Base/Platform/scaler.h); windowed, the
 // window is the picture times options.scale, centred, and a resized window is
 // filled the same way. The surface is a streaming texture in the layout the
-// options ask for, so each converter serves a real surface; for fit and
-// integer SDL scales it nearest-neighbour, for sharp and crt our scaler draws
-// the enlarged picture into a second texture.
+// options ask for, so each converter serves a real surface, and the renderer
+// scales it: fit and integer nearest-neighbour; sharp in two draws, nearest
+// into a render target at a whole multiple of the picture and then smoothly
+// down to the picture's place; crt the same with the scan lines multiplied
+// over it from a one-pixel-wide texture. Only the 320x240 picture is uploaded
+// each frame, whatever the display's size. A renderer without render targets
+// gets sharp and crt from our scaler (Base/Platform/scaler.h) in a second
+// texture of the picture's place, as the software path below does.
 //
 // --vsync: presentation waits for the display's refresh. The main loop keeps
 // the show at 70 frames a second; below 70 Hz the frames no refresh would
@@ -125,6 +130,7 @@ public:
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         } else if (scaleMode == ScaleMode::Fit || scaleMode == ScaleMode::Integer) {
+            logicalSize = true;
             // SDL scales the picture, nearest pixels, at its aspect ratio
             // (integer: whole multiples only); the clear colour (black) fills
             // the rest.
@@ -134,6 +140,12 @@ public:
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
             texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+        } else if (SDL_RenderTargetSupported(renderer)) {
+            // sharp and crt, drawn by the renderer (ShowSharpByRenderer).
+            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         // The software path, and sharp and crt on a renderer, take the frame
         // in a surface of our own and scale it themselves.
@@ -192,6 +204,10 @@ private:
             ShowScaledTexture();
             return;
         }
+        if (!logicalSize) {
+            ShowSharpByRenderer();
+            return;
+        }
         // The bars beside a picture that does not fill the output are cleared
         // each frame (the back buffer's old contents are undefined). A picture
         // scaled by a whole number covers every pixel, and clearing first
@@ -240,6 +256,12 @@ public:
         }
         if (texture) SDL_DestroyTexture(texture);
         if (scaled) SDL_DestroyTexture(scaled);
+        if (enlarged) SDL_DestroyTexture(enlarged);
+        if (scanLines) SDL_DestroyTexture(scanLines);
+        enlarged = nullptr;
+        scanLines = nullptr;
+        enlargedFactorX = enlargedFactorY = scanLinesHeight = 0;
+        logicalSize = false;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (picture) SDL_FreeSurface(picture);
         if (converted) SDL_FreeSurface(converted);
@@ -282,7 +304,7 @@ private:
     // has already turned it into picture pixels.
     void HandleClick(int32_t windowX, int32_t windowY) {
         int32_t x = windowX, y = windowY;
-        if (picture || !renderer) {
+        if (!logicalSize) {
             int32_t w, h;
             SDL_GetWindowSize(window, &w, &h);
             PictureRect place = PlacePicture(scaleMode, w, h, width, height);
@@ -457,6 +479,60 @@ private:
         SDL_RenderPresent(renderer);
     }
 
+    // Sharp and crt on a renderer with render targets. The picture is drawn
+    // nearest into the target at the whole factor our scaler enlarges by
+    // (SharpTaps: the multiple that fits, or one more), and the target
+    // linearly filtered into the picture's place: the same samples our
+    // scaler takes, rounded by the graphics card instead. crt multiplies
+    // each output row by ScanLineBrightness, as our scaler dims it.
+    void ShowSharpByRenderer() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        PictureRect place = PlacePicture(scaleMode, w, h, width, height);
+        int32_t factorX = (place.w + width - 1) / width, factorY = (place.h + height - 1) / height;
+        if (!enlarged || factorX != enlargedFactorX || factorY != enlargedFactorY) {
+            if (enlarged) SDL_DestroyTexture(enlarged);
+            enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         width * factorX, height * factorY);
+            enlargedFactorX = factorX;
+            enlargedFactorY = factorY;
+            if (!enlarged) return;
+            SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(enlarged, SDL_BLENDMODE_NONE);
+        }
+        if (scaleMode == ScaleMode::Crt && !MakeScanLines(place.h)) return;
+        // Every pixel of the target is drawn over, so it needs no clear.
+        if (SDL_SetRenderTarget(renderer, enlarged) != 0) return;
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect rect = {place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(renderer, enlarged, nullptr, &rect);
+        if (scaleMode == ScaleMode::Crt) SDL_RenderCopy(renderer, scanLines, nullptr, &rect);
+        SDL_RenderPresent(renderer);
+    }
+
+    // crt's scan lines for a place outHeight rows high: one grey pixel a row,
+    // brightness/256 as 0..255, stretched across the place and multiplied
+    // over the picture (SDL_BLENDMODE_MOD: the output times the grey).
+    bool MakeScanLines(int32_t outHeight) {
+        if (scanLines && scanLinesHeight == outHeight) return true;
+        if (scanLines) SDL_DestroyTexture(scanLines);
+        scanLinesHeight = outHeight;
+        scanLines = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, outHeight);
+        if (!scanLines) return false;
+        std::vector<uint32_t> greys((size_t)outHeight);
+        for (int32_t y = 0; y < outHeight; y++) {
+            uint32_t grey = (uint32_t)((ScanLineBrightness(y, height, outHeight) * 255 + 128) / 256);
+            greys[(size_t)y] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+        }
+        SDL_UpdateTexture(scanLines, nullptr, greys.data(), 4);
+        SDL_SetTextureScaleMode(scanLines, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(scanLines, SDL_BLENDMODE_MOD);
+        return true;
+    }
+
     // A whole multiple in the window's own layout, at place. Rows equal to
     // the ones last shown are neither enlarged nor sent again: the window
     // surface still holds them, so a still picture, or the still parts of
@@ -537,7 +613,12 @@ private:
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = nullptr;    // our own picture (software path, sharp, crt); else null
     SDL_Surface* converted = nullptr;  // the picture in the 32-bit layout a scaler writes
-    SDL_Texture* scaled = nullptr;     // sharp and crt on a renderer: the enlarged picture
+    SDL_Texture* scaled = nullptr;     // sharp and crt without render targets: our scaler's picture
+    SDL_Texture* enlarged = nullptr;   // sharp and crt by the renderer: the picture at a whole multiple
+    int32_t enlargedFactorX = 0, enlargedFactorY = 0;
+    SDL_Texture* scanLines = nullptr;  // crt by the renderer: a grey per output row, multiplied over
+    int32_t scanLinesHeight = 0;
+    bool logicalSize = false;  // fit and integer on a renderer: SDL places and scales the picture
     int32_t scaledWidth = 0, scaledHeight = 0;
     SharpScratch sharp;
     ScaleMode scaleMode = ScaleMode::Sharp;
