@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # What the viewing features cost, measured in one run on the built program:
-#  - the scaling modes full screen on a 1920x1080 Xvfb display (SDL's software
-#    renderer only): processor time per frame of the whole lumora process over
-#    700 frames of the show, per mode;
+#  - the scaling modes full screen on 1920x1080 and 3840x2160 Xvfb displays:
+#    processor time per frame of the whole lumora process over 700 frames of
+#    the show, per mode, on SDL's own choice of renderer (Mesa's OpenGL under
+#    Xvfb, which does the renderer's work on the processor too) and on its
+#    software renderer (SDL_RENDER_DRIVER=software, our scalers);
 #  - export speed against real time at the default x4 (1280x960, 70 fps) and
 #    at the video-site recipe --scale 6 --fps 60 (1920x1440), each beside the
 #    ffmpeg command line doing the same from recorded PNG frames (libx264 at
 #    the export's own settings, superfast crf 18; no sound).
 # Usage: bench/viewing.sh [BUILD_DIR] [SECONDS] [DISPLAY_NUMBER]   (defaults: build, 20, 58)
+# VIEWING_ONLY=modes measures the scaling modes alone.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-20}
@@ -24,19 +27,24 @@ cd "$work"
 wall() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
 ratio() { echo "scale=2; $seconds / $1" | bc -l; }
 
-echo "== scaling modes, full screen 1920x1080 on Xvfb (software renderer), 700 frames of the show"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-for mode in integer fit sharp crt; do
-  /usr/bin/time -f "%e %U %S" -o mode.time env DISPLAY="$display" \
-      "$lumora" --mute --frames 700 --scale-mode "$mode" --archive "$archive" >/dev/null 2>&1
-  read -r elapsed user system < mode.time
-  perFrame=$(echo "scale=2; 1000 * ($user + $system) / 700" | bc -l)
-  share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
-  printf "%-8s %6s ms processor time a frame (%5s %% of one core), %6.2f s wall\n" "$mode" "$perFrame" "$share" "$elapsed"
+for size in 1920x1080 3840x2160; do
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  for driver in "" software; do
+    echo "== scaling modes, full screen $size on Xvfb, renderer: ${driver:-SDL's choice}, 700 frames of the show"
+    for mode in integer fit sharp crt; do
+      /usr/bin/time -f "%e %U %S" -o mode.time env DISPLAY="$display" ${driver:+SDL_RENDER_DRIVER=$driver} \
+          "$lumora" --mute --frames 700 --scale-mode "$mode" --archive "$archive" >/dev/null 2>&1
+      read -r elapsed user system < mode.time
+      perFrame=$(echo "scale=2; 1000 * ($user + $system) / 700" | bc -l)
+      share=$(echo "scale=1; 100 * ($user + $system) / $elapsed" | bc -l)
+      printf "%-8s %6s ms processor time a frame (%5s %% of one core), %6.2f s wall\n" "$mode" "$perFrame" "$share" "$elapsed"
+    done
+  done
+  kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; xvfb=""
 done
-kill "$xvfb"; xvfb=""
+[ "${VIEWING_ONLY:-}" = modes ] && exit 0
 
 echo "== export: $seconds s ($frames frames) of the show"
 rec=$(wall "$lumora" --headless --archive "$archive" --frames "$frames" --record frames)
