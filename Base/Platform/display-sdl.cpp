@@ -451,8 +451,9 @@ private:
             if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
     }
 
-    // Sharp and crt on a renderer: our scaler draws the enlarged picture into
-    // a streaming texture of the picture's place, shown one to one.
+    // Sharp and crt on a renderer without render targets: our scaler draws
+    // the enlarged picture into a streaming texture of the picture's place,
+    // shown one to one (uploaded whole each frame: 6 MB on 1920x1080).
     void ShowScaledTexture() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
