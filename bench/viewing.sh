@@ -32,7 +32,7 @@ for size in 1920x1080 3840x2160; do
   xvfb=$!
   sleep 1
   for driver in "" software; do
-    echo "== scaling modes, full screen $size on Xvfb, renderer: ${driver:-SDL's choice}, 700 frames of the show"
+    echo "== scaling modes, full screen $size on Xvfb, SDL_RENDER_DRIVER=${driver:-(unset: SDL picks)}, 700 frames of the show"
     for mode in integer fit sharp crt; do
       /usr/bin/time -f "%e %U %S" -o mode.time env DISPLAY="$display" ${driver:+SDL_RENDER_DRIVER=$driver} \
           "$lumora" --mute --frames 700 --scale-mode "$mode" --archive "$archive" >/dev/null 2>&1
