@@ -6,8 +6,8 @@
 // options ask for, so each converter serves a real surface, and the renderer
 // scales it: fit and integer nearest-neighbour; sharp in two draws, nearest
 // into a render target at a whole multiple of the picture and then smoothly
-// down to the picture's place; crt the same with the scan lines multiplied
-// over it from a one-pixel-wide texture. Only the 320x240 picture is uploaded
+// down to the picture's place; crt the same with the scan lines drawn over it
+// as translucent black rows. Only the 320x240 picture is uploaded
 // each frame, whatever the display's size. A renderer without render targets
 // gets sharp and crt from our scaler (Base/Platform/scaler.h) in a second
 // texture of the picture's place, as the software path below does.
@@ -26,6 +26,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -257,10 +258,10 @@ public:
         if (texture) SDL_DestroyTexture(texture);
         if (scaled) SDL_DestroyTexture(scaled);
         if (enlarged) SDL_DestroyTexture(enlarged);
-        if (scanLines) SDL_DestroyTexture(scanLines);
         enlarged = nullptr;
-        scanLines = nullptr;
-        enlargedFactorX = enlargedFactorY = scanLinesHeight = 0;
+        enlargedFactorX = enlargedFactorY = 0;
+        scanLines.clear();
+        scanLinesPlace = SDL_Rect{0, 0, 0, 0};
         logicalSize = false;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (picture) SDL_FreeSurface(picture);
@@ -484,8 +485,8 @@ private:
     // nearest into the target at the whole factor our scaler enlarges by
     // (SharpTaps: the multiple that fits, or one more), and the target
     // linearly filtered into the picture's place: the same samples our
-    // scaler takes, rounded by the graphics card instead. crt multiplies
-    // each output row by ScanLineBrightness, as our scaler dims it.
+    // scaler takes, rounded by the graphics card instead. crt dims the rows
+    // ScanLineBrightness says, as our scaler does.
     void ShowSharpByRenderer() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -501,7 +502,6 @@ private:
             SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(enlarged, SDL_BLENDMODE_NONE);
         }
-        if (scaleMode == ScaleMode::Crt && !MakeScanLines(place.h)) return;
         // Every pixel of the target is drawn over, so it needs no clear.
         if (SDL_SetRenderTarget(renderer, enlarged) != 0) return;
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -510,28 +510,41 @@ private:
         SDL_RenderClear(renderer);
         SDL_Rect rect = {place.x, place.y, place.w, place.h};
         SDL_RenderCopy(renderer, enlarged, nullptr, &rect);
-        if (scaleMode == ScaleMode::Crt) SDL_RenderCopy(renderer, scanLines, nullptr, &rect);
+        if (scaleMode == ScaleMode::Crt) DrawScanLines(rect);
         SDL_RenderPresent(renderer);
     }
 
-    // crt's scan lines for a place outHeight rows high: one grey pixel a row,
-    // brightness/256 as 0..255, stretched across the place and multiplied
-    // over the picture (SDL_BLENDMODE_MOD: the output times the grey).
-    bool MakeScanLines(int32_t outHeight) {
-        if (scanLines && scanLinesHeight == outHeight) return true;
-        if (scanLines) SDL_DestroyTexture(scanLines);
-        scanLinesHeight = outHeight;
-        scanLines = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, outHeight);
-        if (!scanLines) return false;
-        std::vector<uint32_t> greys((size_t)outHeight);
-        for (int32_t y = 0; y < outHeight; y++) {
-            uint32_t grey = (uint32_t)((ScanLineBrightness(y, height, outHeight) * 255 + 128) / 256);
-            greys[(size_t)y] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    // crt's scan lines over the picture's place: each darkened row (or run of
+    // rows of the same brightness) a rectangle of black, alpha-blended so the
+    // row keeps brightness/256 of its light, as our scaler dims it. Only the
+    // darkened rows are drawn, about a third of the place; the rectangles are
+    // sorted by darkness and drawn one darkness at a time, and made again
+    // only when the place changes.
+    void DrawScanLines(const SDL_Rect& place) {
+        if (place.x != scanLinesPlace.x || place.y != scanLinesPlace.y || place.w != scanLinesPlace.w ||
+            place.h != scanLinesPlace.h) {
+            scanLinesPlace = place;
+            scanLines.clear();
+            for (int32_t y = 0; y < place.h;) {
+                int32_t light = ScanLineBrightness(y, height, place.h), first = y;
+                while (y < place.h && ScanLineBrightness(y, height, place.h) == light) y++;
+                if (light == 256) continue;
+                Uint8 alpha = (Uint8)(255 - (light * 255 + 128) / 256);
+                scanLines.push_back(ScanLine{alpha, SDL_Rect{place.x, place.y + first, place.w, y - first}});
+            }
+            std::sort(scanLines.begin(), scanLines.end(),
+                      [](const ScanLine& a, const ScanLine& b) { return a.alpha < b.alpha; });
+            scanLineRects.resize(scanLines.size());
         }
-        SDL_UpdateTexture(scanLines, nullptr, greys.data(), 4);
-        SDL_SetTextureScaleMode(scanLines, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(scanLines, SDL_BLENDMODE_MOD);
-        return true;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (size_t i = 0; i < scanLines.size();) {
+            size_t n = 0;
+            Uint8 alpha = scanLines[i].alpha;
+            for (; i < scanLines.size() && scanLines[i].alpha == alpha; i++) scanLineRects[n++] = scanLines[i].rows;
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
+            SDL_RenderFillRects(renderer, scanLineRects.data(), (int)n);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     }
 
     // A whole multiple in the window's own layout, at place. Rows equal to
@@ -617,8 +630,13 @@ private:
     SDL_Texture* scaled = nullptr;     // sharp and crt without render targets: our scaler's picture
     SDL_Texture* enlarged = nullptr;   // sharp and crt by the renderer: the picture at a whole multiple
     int32_t enlargedFactorX = 0, enlargedFactorY = 0;
-    SDL_Texture* scanLines = nullptr;  // crt by the renderer: a grey per output row, multiplied over
-    int32_t scanLinesHeight = 0;
+    struct ScanLine {
+        Uint8 alpha;    // how much of the row's light the line takes, 0..255
+        SDL_Rect rows;  // a run of output rows of that darkness
+    };
+    std::vector<ScanLine> scanLines;  // crt by the renderer, for scanLinesPlace
+    std::vector<SDL_Rect> scanLineRects;
+    SDL_Rect scanLinesPlace = {0, 0, 0, 0};
     bool logicalSize = false;  // fit and integer on a renderer: SDL places and scales the picture
     int32_t scaledWidth = 0, scaledHeight = 0;
     SharpScratch sharp;
