@@ -206,7 +206,9 @@ protected:
         if (pipe) pclose(pipe);
         display = ":";
         display += std::to_string(number);  // appended: GCC 12 misreads "text" + string here
-        for (int i = 0; i < 100 && ReadScreen().empty(); i++) SDL_Delay(50);
+        // Ready once the frame buffer file and the display's socket are there.
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 100 && (ReadScreen().empty() || access(socket.c_str(), F_OK) != 0); i++) SDL_Delay(50);
     }
     static void TearDownTestSuite() {
         if (xvfb > 0) {
