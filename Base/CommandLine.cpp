@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "Base/Platform/video-export.h"
+#include "Base/Platform/ffmpeg/video-export.h"
 #include "Base/System/input.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "Base/FrameLoop.h"
 #include "Base/Platform/backends.h"
-#include "Base/Platform/sound-module.h"
-#include "Base/Platform/video-export.h"
+#include "Base/Platform/openmpt/sound-module.h"
+#include "Base/Platform/ffmpeg/video-export.h"
 #include "Base/Sessions.h"
 #include "Base/ShowRun.h"
 #include "Base/System/effect.h"

@@ -1,8 +1,9 @@
-// The one frame loop every played run goes through (window, headless, record,
-// export): poll the keys, advance the show, pace, draw, and hand the finished
-// frame to each frame sink in turn. --start's unseen run-up, --frames,
-// --stats and the stop request (Ctrl+C during an export) live here and only
-// here.
+// The frame loop of a run from the start (window, headless, record, export,
+// the browser's page): poll the keys, advance the show, pace, draw, and hand
+// the finished frame to each frame sink in turn. --start's unseen run-up,
+// --frames, --stats, the heard-music clock and the stop request (Ctrl+C during
+// an export) live here. The preview's replays (PreviewCore) run the same
+// per-frame halves, AdvanceShow and DrawShowFrame, under their own transport.
 #pragma once
 
 #include <csignal>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 #include "Base/System/utils.h"
 
 namespace {

@@ -10,22 +10,15 @@
 #include <system_error>
 
 #include "Base/FrameRecorder.h"
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 #include "Base/System/effect.h"
 #include "Base/System/layer.h"
 #include "Base/System/utils.h"
 
 void WindowSink::TakeFrame(const uint32_t*, int32_t, int64_t) { gDisplay.Present(); }
 
-bool ScreenshotSink::OnKey(int32_t code, int32_t pressed, float) {
-    if (code == kKeyF12 && pressed) wanted = true;
-    return true;
-}
-
 void ScreenshotSink::TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) {
-    if (!wanted) return;
-    wanted = false;
-    SaveScreenshot(pixels, rowLength, index);
+    if (Take()) SaveScreenshot(pixels, rowLength, index);
 }
 
 void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index) {

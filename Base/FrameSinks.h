@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Base/FrameLoop.h"
+#include "Base/ScreenshotKey.h"
 #include "Base/System/input.h"
 
 class FrameRecorder;
@@ -36,13 +37,9 @@ void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index);
 // F12: the next shown frame is saved as lumora-NNNNNN.png (NNNNNN its index)
 // in ScreenshotFolder, and its path printed. Its key listener passes every
 // key on; register it with the keyboard before any effect's.
-class ScreenshotSink : public FrameSink, public KeyListener {
+class ScreenshotSink : public FrameSink, public ScreenshotKey {
 public:
-    bool OnKey(int32_t code, int32_t pressed, float value) override;
     void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override;
-
-private:
-    bool wanted = false;
 };
 
 // --record: every shown frame as dir/frame-NNNNNN.png, written on the worker

@@ -2,7 +2,7 @@
 #include <csignal>
 
 #include "Base/Program.h"
-#include "Base/StopSignal.h"
+#include "Base/Platform/linux/stop-signal.h"
 // The commit comes from a header the build writes, so only this file is
 // rebuilt when it changes.
 #include "build-commit.h"

@@ -9,7 +9,7 @@
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/ShowRun.h"
-#include "Base/StopSignal.h"
+#include "Base/Platform/linux/stop-signal.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/font.h"
 #include "Base/System/fx-processor.h"

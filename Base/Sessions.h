@@ -16,4 +16,5 @@ int RunHeadlessSession(const ProgramOptions& options);
 // SIGINT, SIGTERM or SIGHUP stops it (exit code 128 + the signal, no file).
 int RunExportSession(const ProgramOptions& options);
 
-// --check: declared in Base/ShowCheck.h (CheckShow).
+// --check: declared in Base/ShowCheck.h (CheckShow); --watch, the author's
+// preview: in Base/Preview.h (RunPreview).

@@ -15,13 +15,14 @@ constexpr char kScriptName[] = "velmor.script";
 // given) gets the places tried, for the message.
 std::string FindArchive(const std::string& given, std::vector<std::string>* looked = nullptr);
 
-// The places the default archive is looked for, in order: the current folder,
-// beside the program, then ../share/lumora/ beside the program (an installed
-// tree). programFolder empty: the current folder only.
 // FindArchive for a run: when the default archive is found nowhere, a fatal
 // error gives the file layer's own message followed by the places it looked.
 std::string FindArchiveOrFail(const std::string& given);
 
+// The places the default archive is looked for, in order: the current folder,
+// beside the program, then ../share/lumora/ beside the program (an installed
+// tree). programFolder empty: the current folder only.
 std::vector<std::string> ArchivePlaces(const std::string& programFolder);
+// FindArchive as if the program lay in programFolder (tests).
 std::string FindArchiveFrom(const std::string& given, const std::string& programFolder,
                             std::vector<std::string>* looked);

@@ -9,7 +9,7 @@
 #include "Base/FrameSinks.h"
 #include "Base/OpenShow.h"
 #include "Base/RunStats.h"
-#include "Base/StopSignal.h"
+#include "Base/Platform/linux/stop-signal.h"
 #include "Base/System/input.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"

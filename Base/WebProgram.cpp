@@ -23,6 +23,7 @@
 #include "Base/Platform/web/display-web.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/Platform/web/web-page.h"
+#include "Base/ScreenshotKey.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
 #include "Base/System/input.h"
@@ -51,23 +52,13 @@ public:
     int64_t last = -1;  // the index of the last frame shown
 };
 
-// F12: the canvas is downloaded as lumora-NNNNNN.png once the frame is on it.
-// The first listener: it passes every key on.
-class ScreenshotKey : public KeyListener {
-public:
-    bool OnKey(int32_t code, int32_t pressed, float) override {
-        if (code == kKeyF12 && pressed) wanted = true;
-        return true;
-    }
-    bool wanted = false;
-};
-
 // One run of the show, kept between the page's calls.
 struct WebRun {
     std::unique_ptr<OpenShow> show;
     std::unique_ptr<FrameLoop> loop;
     CanvasSink canvas;
     ScreenshotKey screenshot;
+    double startTime = 0;  // the script time the shown show begins at
     bool ended = false;
     int32_t fadeRefreshes = 0;
 };
@@ -89,6 +80,8 @@ bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
     settings.virtualClock = hook;
     settings.frames = request.frames;
     settings.callerPaces = !hook;
+    // ?t= or a seek: the show runs up unseen to that frame, as --start does.
+    if (!hook) settings.start = request.startFrame >= 0 ? FrameTime(request.startFrame) : request.start;
     run.loop = std::make_unique<FrameLoop>(settings);
     run.loop->AddSink(&run.canvas);
     return true;
@@ -118,16 +111,15 @@ void Refresh() {
     }
     if (due == 0) return;
     FlushToCanvas();
-    if (run.screenshot.wanted) {
-        DownloadCanvasPng(run.canvas.last);
-        run.screenshot.wanted = false;
-    }
+    ReportShownFrame(run.canvas.last);
+    // F12: the canvas as lumora-NNNNNN.png once the frame is on it.
+    if (run.screenshot.Take()) DownloadCanvasPng(run.canvas.last);
 }
 
 // The viewer's click: the music and the clock start together.
 void StartPlaying() {
     gRun->show->GetSound()->Start();
-    gRun->show->GetSound()->Play(0.0);
+    gRun->show->GetSound()->Play(gRun->startTime);
     RunEachAnimationFrame(Refresh);
 }
 
@@ -156,11 +148,24 @@ int main() {
         CloseShow(run);
         return 0;
     }
+    // The seek bar's length and the music's pattern marks.
+    std::vector<int64_t> patternFrames;
+    MusicMarks marks;
+    std::string module = ReadShowModule();
+    if (ReadMusicMarks(module.data(), (int32_t)module.size(), &marks))
+        for (double seconds : marks.patternStarts) patternFrames.push_back(FrameAtOrAfter(seconds));
+    ReportShowLayout(ShowFrameCount(gFxProcessor), patternFrames.data(), (int32_t)patternFrames.size());
+
     // The first frame (clock 0: the music has not started) waits under the
     // overlay for the click; the sound starts there, not when the loop
-    // begins.
+    // begins. A later start is run up to at once, on the frame counter (the
+    // loop goes back to the audio clock when it reaches the start).
+    run.loop->onShowStarts = [](double time, int64_t) { gRun->startTime = time; };
+    if (run.loop->Settings().start > 0) Clock::UseVirtual();
     run.loop->Begin();
-    if (!run.loop->Step()) {
+    bool going = true;
+    while (going && run.canvas.last < 0) going = run.loop->Step();
+    if (!going) {
         run.loop->End();
         FlushToCanvas();
         CloseShow(run);
@@ -168,6 +173,7 @@ int main() {
         return 0;
     }
     FlushToCanvas();
+    ReportShownFrame(run.canvas.last);
     ShowStartOverlay(StartPlaying);
     return 0;
 }

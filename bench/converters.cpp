@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/System/display-backend.h"
-#include "Base/Platform/sdl-pixels.h"
+#include "Base/Platform/sdl/sdl-pixels.h"
 #include "Base/System/convert.h"
 #include "Base/System/effect.h"
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/System/fx-processor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/sdl/upscale.h"
 
 namespace {
 

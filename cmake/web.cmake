@@ -20,8 +20,8 @@ list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowStartup.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-module.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/sound-null.cpp)
+     ${CMAKE_SOURCE_DIR}/Base/Platform/openmpt/sound-module.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/null/sound-null.cpp)
 # The studio's page calls are the studio's alone (below).
 list(FILTER web_sources EXCLUDE REGEX "/Base/Platform/web/studio")
 
@@ -53,7 +53,8 @@ endforeach()
 # the same engine under the preview core, with the archive writer, into
 # lumora-studio.js + lumora-studio.wasm. A fault while loading an edited show
 # unwinds (FatalError throws) to the core, so this program is built with
-# WebAssembly's own exceptions; the show page above keeps none.
+# WebAssembly's own exceptions, and links libopenmpt built so too (see
+# scripts/web-deps); the show page above keeps none.
 set(studio_sources ${web_sources})
 list(REMOVE_ITEM studio_sources ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp)
 list(APPEND studio_sources
@@ -69,7 +70,7 @@ target_include_directories(lumora-studio PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WE
 target_compile_definitions(lumora-studio PRIVATE
     LUMORA_BIGFILE_KEY=${LUMORA_BIGFILE_KEY}
     LUMORA_VERSION="${PROJECT_VERSION}")
-target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
+target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
 target_link_options(lumora-studio PRIVATE
     -fwasm-exceptions
     -sMODULARIZE=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web

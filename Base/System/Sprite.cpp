@@ -73,8 +73,13 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
         g = weight > 255 ? 255 : weight >= 0 ? (uint32_t)weight : 0;
     }
 
+    // The sprite's size and mode in locals: a store to the frame could, as
+    // far as the compiler knows, change the members, which the run loops
+    // would then read again after every run.
+    const int32_t spriteWidth = width, spriteHeight = height;
+    const bool keyed = mode == kColourKey;
     const uint32_t* s = stream;
-    for (int32_t j = 0; j < height; j++) {
+    for (int32_t j = 0; j < spriteHeight; j++) {
         int32_t screenRow = y + j;
         if (screenRow >= kScreenHeight) break;
         int32_t covered = 0;
@@ -82,18 +87,18 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
             // Above the screen: walk the row's runs without drawing.
             for (;;) {
                 covered += *s++;
-                if (covered >= width) break;
+                if (covered >= spriteWidth) break;
                 uint32_t run = *s++;
                 s += run;
                 covered += run;
-                if (covered >= width) break;
+                if (covered >= spriteWidth) break;
             }
             continue;
         }
         uint32_t* line = destination + (int64_t)screenRow * rowLength;
         for (;;) {
             covered += *s++;
-            if (covered >= width) break;
+            if (covered >= spriteWidth) break;
             uint32_t run = *s++;
             // The run covers columns x + covered .. + run; only the part
             // within 0 .. rowLength - 1 is drawn.
@@ -106,7 +111,7 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
                 int64_t count = end - begin;
                 if (copy) {
                     memcpy(d, src, (size_t)count * 4);
-                } else if (mode == kColourKey) {
+                } else if (keyed) {
                     for (int64_t k = 0; k < count; k++) d[k] = BlendPixel(src[k], d[k], g);
                 } else {
                     for (int64_t k = 0; k < count; k++) d[k] = BlendPixel(src[k], d[k], src[k] >> 24);
@@ -114,7 +119,7 @@ void Sprite::Draw(int32_t x, int32_t y, uint32_t* destination, int32_t rowLength
             }
             s += run;
             covered += run;
-            if (covered >= width) break;
+            if (covered >= spriteWidth) break;
         }
     }
 }

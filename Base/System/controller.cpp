@@ -35,33 +35,14 @@ Point2& BounceController::Get2D(Point2& out, float position) const {
     return out;
 }
 
-void EaseInController::SetPath(float fromX, float fromY, float toX, float toY) {
+void EasedPathController::SetPath(float fromX, float fromY, float toX, float toY) {
     origin = {fromX, fromY};
     delta = {toX - fromX, toY - fromY};
 }
 
-Point2& EaseInController::Get2D(Point2& out, float position) const {
+Point2& EasedPathController::Get2D(Point2& out, float position) const {
     long double t = (long double)position / duration;
-    long double f = t >= 1 ? 1 : t * t * t;
-    out.x = (float)(origin.x + f * delta.x);
-    out.y = (float)(origin.y + f * delta.y);
-    return out;
-}
-
-void EaseOutController::SetPath(float fromX, float fromY, float toX, float toY) {
-    origin = {fromX, fromY};
-    delta = {toX - fromX, toY - fromY};
-}
-
-Point2& EaseOutController::Get2D(Point2& out, float position) const {
-    long double t = (long double)position / duration;
-    long double f;
-    if (t > 1) {
-        f = 1;
-    } else {
-        long double rest = 1 - t;
-        f = 1 - rest * rest * rest;
-    }
+    long double f = t >= 1 ? 1 : Ease(t);
     out.x = (float)(origin.x + f * delta.x);
     out.y = (float)(origin.y + f * delta.y);
     return out;

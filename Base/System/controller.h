@@ -56,28 +56,42 @@ private:
     int32_t bounces = 0;
 };
 
-// Cubic ease in: from + t^3 * (to - from), the end point from t = 1 on.
-class EaseInController : public Controller {
+// A path from one point to another, eased: from + Ease(t) * (to - from), t
+// the position over the duration, the end point from t = 1 on.
+class EasedPathController : public Controller {
 public:
-    explicit EaseInController(float duration) : Controller(duration) {}
+    explicit EasedPathController(float duration) : Controller(duration) {}
     void SetPath(float fromX, float fromY, float toX, float toY);  // origin = from
     Point2& Get2D(Point2& out, float position) const override;
+
+protected:
+    // The share of the way covered at t, for 0 <= t < 1.
+    virtual long double Ease(long double t) const = 0;
 
 private:
     Point2 origin{0, 0};
     Point2 delta{0, 0};
 };
 
-// Cubic ease out: from + (1 - (1 - t)^3) * (to - from), the end point past t = 1.
-class EaseOutController : public Controller {
+// Cubic ease in: t^3.
+class EaseInController : public EasedPathController {
 public:
-    explicit EaseOutController(float duration) : Controller(duration) {}
-    void SetPath(float fromX, float fromY, float toX, float toY);  // origin = from
-    Point2& Get2D(Point2& out, float position) const override;
+    explicit EaseInController(float duration) : EasedPathController(duration) {}
 
-private:
-    Point2 origin{0, 0};
-    Point2 delta{0, 0};
+protected:
+    long double Ease(long double t) const override { return t * t * t; }
+};
+
+// Cubic ease out: 1 - (1 - t)^3.
+class EaseOutController : public EasedPathController {
+public:
+    explicit EaseOutController(float duration) : EasedPathController(duration) {}
+
+protected:
+    long double Ease(long double t) const override {
+        long double rest = 1 - t;
+        return 1 - rest * rest * rest;
+    }
 };
 
 // New controllers on a path, for effects that start animations; never

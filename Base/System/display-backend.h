@@ -13,13 +13,13 @@
 
 #include "Base/System/key-source.h"
 
-// How the viewer asked for the picture; handed to the display before Init,
-// and by it to the back end's Open.
 // How the picture fills a full screen or a resized window (see
-// Base/Platform/scaler.h): whole multiples only, sharp even blocks, nearest
+// Base/Platform/sdl/scaler.h): whole multiples only, sharp even blocks, nearest
 // pixels, or sharp with scan lines.
 enum class ScaleMode { Integer, Sharp, Fit, Crt };
 
+// How the viewer asked for the picture; handed to the display before Init,
+// and by it to the back end's Open.
 struct DisplayOptions {
     bool headless = false;  // no window at all: frames are only converted
     int32_t scale = 3;      // windowed: the window is 320x240 times this

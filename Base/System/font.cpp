@@ -107,10 +107,13 @@ void BitmapFont::DrawGlyph(uint32_t* destination, int32_t x, int32_t y, int32_t 
     int64_t top = (int64_t)y + glyph->yOffset;  // a negative y offset must not reach above row 0
     if (top < 0 || (int64_t)x + glyph->width > clipWidth || top + glyph->height > clipHeight) return;
 
+    // The glyph's size in locals: a store to the frame could, as far as the
+    // compiler knows, change it, and it would be read again for every pixel.
     const uint32_t* source = glyph->pixels;
-    for (int32_t r = 0; r < glyph->height; r++) {
+    const int32_t width = glyph->width, height = glyph->height;
+    for (int32_t r = 0; r < height; r++) {
         uint32_t* row = destination + (top + r) * rowLength + x;
-        for (int32_t c = 0; c < glyph->width; c++, source++)
+        for (int32_t c = 0; c < width; c++, source++)
             if (*source) row[c] = *source;
     }
 }

@@ -108,10 +108,11 @@ void Display::Present() {
         // Every row of the surface is rewritten, so a surface lost in the
         // background comes back whole with the next frame.
         const uint32_t* source = layer->texture->Pixels();
+        const int32_t sourceRowLength = layer->texture->rowLength;
         uint8_t* destination = static_cast<uint8_t*>(surface);
         for (int32_t y = 0; y < height; y++) {
             converter(destination, source, width);
-            source += layer->texture->rowLength;
+            source += sourceRowLength;
             destination += pitch;
         }
 

@@ -49,43 +49,33 @@ bool Locate(float t, int32_t keyCount, int32_t* k, float* u) {
     return *u != 0;
 }
 
+// Each component blended on its own, x first.
+Point2 BlendPoints(const HermiteWeights& w, const Point2& p0, const Point2& t0, const Point2& p1, const Point2& t1) {
+    return {Blend(w, p0.x, t0.x, p1.x, t1.x), Blend(w, p0.y, t0.y, p1.y, t1.y)};
+}
+
+Point3 BlendPoints(const HermiteWeights& w, const Point3& p0, const Point3& t0, const Point3& p1, const Point3& t1) {
+    return {Blend(w, p0.x, t0.x, p1.x, t1.x), Blend(w, p0.y, t0.y, p1.y, t1.y), Blend(w, p0.z, t0.z, p1.z, t1.z)};
+}
+
 }  // namespace
 
-Spline2D::Spline2D(int32_t keyCount) : keyCount(keyCount < 0 ? 0 : keyCount) {
+template <class Point>
+HermiteSpline<Point>::HermiteSpline(int32_t keyCount) : keyCount(keyCount < 0 ? 0 : keyCount) {
     keys = new Key[this->keyCount];
     memset(keys, 0, sizeof(Key) * this->keyCount);
 }
 
-Spline2D::~Spline2D() { delete[] keys; }
-
-Point2 Spline2D::Evaluate(float t) const {
-    if (keyCount == 0) return {0, 0};
+template <class Point>
+Point HermiteSpline<Point>::Evaluate(float t) const {
+    if (keyCount == 0) return Point{};
     int32_t k;
     float u;
     if (!Locate(t, keyCount, &k, &u)) return keys[k].point;
     const Key& a = keys[k];
     const Key& b = keys[k + 1];
-    HermiteWeights w = Weights(u);
-    return {Blend(w, a.point.x, a.tangent.x, b.point.x, b.tangent.x),
-            Blend(w, a.point.y, a.tangent.y, b.point.y, b.tangent.y)};
+    return BlendPoints(Weights(u), a.point, a.tangent, b.point, b.tangent);
 }
 
-Spline3D::Spline3D(int32_t keyCount) : keyCount(keyCount < 0 ? 0 : keyCount) {
-    keys = new Key[this->keyCount];
-    memset(keys, 0, sizeof(Key) * this->keyCount);
-}
-
-Spline3D::~Spline3D() { delete[] keys; }
-
-Point3 Spline3D::Evaluate(float t) const {
-    if (keyCount == 0) return {0, 0, 0};
-    int32_t k;
-    float u;
-    if (!Locate(t, keyCount, &k, &u)) return keys[k].point;
-    const Key& a = keys[k];
-    const Key& b = keys[k + 1];
-    HermiteWeights w = Weights(u);
-    return {Blend(w, a.point.x, a.tangent.x, b.point.x, b.tangent.x),
-            Blend(w, a.point.y, a.tangent.y, b.point.y, b.tangent.y),
-            Blend(w, a.point.z, a.tangent.z, b.point.z, b.tangent.z)};
-}
+template class HermiteSpline<Point2>;
+template class HermiteSpline<Point3>;

@@ -10,54 +10,37 @@
 
 #include "Base/System/point.h"
 
-class Spline2D {
+// The spline over keys of one point type (Point2 or Point3): Spline2D and
+// Spline3D below.
+template <class Point>
+class HermiteSpline {
 public:
     struct Key {
-        Point2 point;
-        Point2 tangent;
+        Point point;
+        Point tangent;
     };
 
-    explicit Spline2D(int32_t keyCount);  // keys zeroed
-    ~Spline2D();
-    Spline2D(const Spline2D&) = delete;
-    Spline2D& operator=(const Spline2D&) = delete;
-
-    Key* Keys() { return keys; }
-    int32_t KeyCount() const { return keyCount; }
-
-    // The point at parameter t. Past the last key: the last key's point.
-    // A negative t (or NaN) gives key 0's point; a spline without keys gives
-    // (0, 0).
-    Point2 Evaluate(float t) const;
-
-private:
-    Key* keys;
-    int32_t keyCount;
-};
-
-class Spline3D {
-public:
-    struct Key {
-        Point3 point;
-        Point3 tangent;
-    };
-
-    explicit Spline3D(int32_t keyCount);  // keys zeroed
-    ~Spline3D();
-    Spline3D(const Spline3D&) = delete;
-    Spline3D& operator=(const Spline3D&) = delete;
+    explicit HermiteSpline(int32_t keyCount);  // keys zeroed
+    ~HermiteSpline() { delete[] keys; }
+    HermiteSpline(const HermiteSpline&) = delete;
+    HermiteSpline& operator=(const HermiteSpline&) = delete;
 
     Key* Keys() { return keys; }
     const Key* Keys() const { return keys; }
     int32_t KeyCount() const { return keyCount; }
 
-    // As Spline2D::Evaluate, with three components.
-    Point3 Evaluate(float t) const;
+    // The point at parameter t. Past the last key: the last key's point.
+    // A negative t (or NaN) gives key 0's point; a spline without keys gives
+    // the point at the origin.
+    Point Evaluate(float t) const;
 
 private:
     Key* keys;
     int32_t keyCount;
 };
+
+using Spline2D = HermiteSpline<Point2>;
+using Spline3D = HermiteSpline<Point3>;
 
 // Samples a colour spline (x, y, z = red, green, blue in 0..1) into entryCount
 // packed colours 0x00RRGGBB, from key 0 up to just before the last key in

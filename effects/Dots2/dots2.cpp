@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/System/params.h"
+#include "Base/System/rounding.h"
 
 namespace {
 
@@ -82,18 +83,24 @@ void Dots2::Advance(double time) {
 }
 
 void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
+    // The ring in locals: a store to the frame could, as far as the compiler
+    // knows, change it, and it would be read again for every dot.
     const Ring& ring = TheRing();
+    const int32_t places = ring.count;
+    double sine[kPlaces], cosine[kPlaces];
+    for (int32_t k = 0; k < places; k++) sine[k] = ring.sine[k], cosine[k] = ring.cosine[k];
     for (int32_t g = 0; g < kGenerations; g++) {
         const uint32_t colour = points.Colour(g);
+        const TrailDot* dots = points[g];
         for (int32_t i = 0; i < kPoints; i++) {
-            const double x = points[g][i].x;
-            const double y = points[g][i].y;
-            for (int32_t k = 0; k < ring.count; k++) {
-                double offsetX = x * ring.sine[k];
-                double offsetY = y * ring.cosine[k];
+            const double x = dots[i].x;
+            const double y = dots[i].y;
+            for (int32_t k = 0; k < places; k++) {
+                double offsetX = x * sine[k];
+                double offsetY = y * cosine[k];
                 if (!(fabs(offsetX) < kFarOff && fabs(offsetY) < kFarOff)) continue;
-                int32_t sx = 160 + (int32_t)lrint(offsetX);
-                int32_t sy = 120 + (int32_t)lrint(offsetY);
+                int32_t sx = 160 + RoundSmallToInt32(offsetX);
+                int32_t sy = 120 + RoundSmallToInt32(offsetY);
                 if (sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)
                     pixels[sy * rowLength + sx] = colour;
             }

@@ -107,12 +107,15 @@ void Keftales::StepFrame() {
 void Keftales::Draw(uint32_t* pixels, int32_t) {
     StepFrame();
     DrawTile();
-    for (int32_t y = shared.lineTop < 0 ? 0 : shared.lineTop; y < shared.lineBottom; y++)
-        pixels[y * kRowLength + kLineColumn] = kWhite;
+    // The line's ends in locals: a store to the frame could, as far as the
+    // compiler knows, change the shared state.
+    const int32_t lineTop = shared.lineTop < 0 ? 0 : shared.lineTop, lineBottom = shared.lineBottom;
+    for (int32_t y = lineTop; y < lineBottom; y++) pixels[y * kRowLength + kLineColumn] = kWhite;
+    const int32_t tileTop = shared.tileTop;
 
     // Six opaque copies, cut at the screen's top and bottom.
     for (int32_t n = 0; n < kTileCount; n++) {
-        int32_t tileY = shared.tileTop + kTileSpacing * n;
+        int32_t tileY = tileTop + kTileSpacing * n;
         for (int32_t r = 0; r < kTileHeight; r++) {
             int32_t y = tileY + r;
             if (y < 0 || y >= kRows) continue;

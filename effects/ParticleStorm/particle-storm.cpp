@@ -8,6 +8,7 @@
 #include "Base/System/font.h"
 #include "Base/System/memory.h"
 #include "Base/System/random.h"
+#include "Base/System/rounding.h"
 #include "effects/common/storm-colours.h"
 
 namespace {
@@ -253,14 +254,19 @@ void ParticleStorm::StepFrame() {
 // Every live particle lies on the rectangle once StepFrame has run.
 void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
     StepFrame();
-    for (Particle* p = particles.begin(); p < particles.end(); p++) {
+    // The pool's ends and the colour table in locals: a store to the frame
+    // could, as far as the compiler knows, change the members.
+    const Particle* const end = particles.end();
+    const uint32_t* const colourOf = colours;
+    for (const Particle* p = particles.begin(); p < end; p++) {
         if (!p->active) continue;
-        int32_t x = (int32_t)lrintf(p->x);
-        int32_t y = (int32_t)lrintf(p->y);
+        // On the rectangle: the positions and the weight are small numbers.
+        int32_t x = RoundSmallToInt32(p->x);
+        int32_t y = RoundSmallToInt32(p->y);
         // Weight round(life * 0.72857 + 1): 255 in a particle's first frame, 1 in its last.
-        uint32_t weight = (uint32_t)lrint(p->life * 0.72857 + 1.0);
+        uint32_t weight = (uint32_t)RoundSmallToInt32(p->life * 0.72857 + 1.0);
         uint32_t* d = &pixels[y * rowLength + x];
-        *d = BlendPixel(colours[p->life], *d, weight);
+        *d = BlendPixel(colourOf[p->life], *d, weight);
     }
 
     if (linesLeft > 0)

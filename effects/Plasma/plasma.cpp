@@ -53,6 +53,11 @@ void Plasma::FillPattern() {
 }
 
 void Plasma::Draw(uint32_t* pixels, int32_t) {
+    // The tables and the count are read into locals first: a store to the
+    // frame might, as far as the compiler knows, change the members, which
+    // it would then read again for every pixel.
     const int32_t* index = indexMap;
-    for (int32_t k = 0; k < pixelCount; k++) pixels[k] = (uint32_t)pattern[index[k]];
+    const int32_t* values = pattern;
+    const int32_t count = pixelCount;
+    for (int32_t k = 0; k < count; k++) pixels[k] = (uint32_t)values[index[k]];
 }

@@ -34,11 +34,17 @@ void PlasmaBlender::Draw(uint32_t* pixels, int32_t rowLength) {
     if (level == 0) return;
     const uint32_t limit = (uint32_t)level;
     LogoClip clip = ClipLogo(logoX, logoY, logo->width, logo->height);
+    // The logo's place, width and pixels in locals: a store to the frame
+    // could, as far as the compiler knows, change the members (logoX is read
+    // for every pixel otherwise).
+    const uint32_t* const source = logo->pixels;
+    const int32_t width = logo->width;
+    const int32_t x = logoX, y = logoY;
     for (int32_t i = clip.firstRow; i < clip.endRow; i++) {
-        const uint32_t* s = logo->pixels + (int64_t)i * logo->width;
-        uint32_t* row = pixels + (int64_t)(logoY + i) * rowLength;
+        const uint32_t* s = source + (int64_t)i * width;
+        uint32_t* row = pixels + (int64_t)(y + i) * rowLength + x;
         for (int32_t j = clip.firstColumn; j < clip.endColumn; j++) {
-            uint32_t* d = row + (logoX + j);
+            uint32_t* d = row + j;
             if (*d <= limit && s[j] != 0) *d = s[j];
         }
     }

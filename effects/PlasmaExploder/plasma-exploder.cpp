@@ -84,11 +84,15 @@ void PlasmaExploder::BreakUp(const uint32_t* pixels, int32_t rowLength) {
 
 void PlasmaExploder::DrawLogo(uint32_t* pixels, int32_t rowLength) const {
     LogoClip clip = ClipLogo(logoX, logoY, logo->width, logo->height);
+    // The logo's place and rows in locals: a store to the frame could, as far
+    // as the compiler knows, change the members read in the loop.
+    const uint32_t* const copy = logoCopy;
+    const int32_t width = logo->width;
     for (int32_t i = clip.firstRow; i < clip.endRow; i++) {
-        const uint32_t* s = logoCopy + (int64_t)i * logo->width;
-        uint32_t* row = pixels + (int64_t)(logoY + i) * rowLength;
+        const uint32_t* s = copy + (int64_t)i * width;
+        uint32_t* row = pixels + (int64_t)(logoY + i) * rowLength + logoX;
         for (int32_t j = clip.firstColumn; j < clip.endColumn; j++)
-            if (s[j] != 0) row[logoX + j] = s[j];
+            if (s[j] != 0) row[j] = s[j];
     }
 }
 

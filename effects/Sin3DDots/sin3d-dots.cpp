@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/System/random.h"
+#include "Base/System/rounding.h"
 
 Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
@@ -51,8 +52,8 @@ void Sin3DDots::Draw(uint32_t* pixels, int32_t rowLength) {
             double sx = x + 15 * sin(0.05 * x);
             double sy = y + 15 * cos(0.05 * y);
             if (!(sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)) continue;
-            int32_t px = (int32_t)lrint(sx);
-            int32_t py = (int32_t)lrint(sy);
+            int32_t px = RoundSmallToInt32(sx);
+            int32_t py = RoundSmallToInt32(sy);
             // Just below the right or bottom edge rounds onto it: dropped.
             if (px >= kScreenWidth || py >= kScreenHeight) continue;
             pixels[py * rowLength + px] = colour;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
-#include "Base/Platform/scaler.h"
+#include "Base/Platform/sdl/scaler.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/layer.h"
 

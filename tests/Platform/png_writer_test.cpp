@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 
 namespace {
 

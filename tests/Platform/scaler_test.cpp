@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Base/Platform/scaler.h"
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/sdl/scaler.h"
+#include "Base/Platform/sdl/upscale.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base/Platform/scancodes.h"
+#include "Base/Platform/sdl/scancodes.h"
 
 // SDL scancodes are USB usage numbers: A = 4, 1..0 = 30..39, Enter 40,
 // Escape 41, Space 44, F1..F12 = 58..69, Right 79.

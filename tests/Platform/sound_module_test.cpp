@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/System/sound.h"
 
 #include <libopenmpt/libopenmpt.h>

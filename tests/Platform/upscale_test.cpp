@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/sdl/upscale.h"
 
 namespace {
 

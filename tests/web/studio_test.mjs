@@ -9,21 +9,23 @@
 //    the editor's cursor on its line;
 //  - the downloaded archive, played natively, gives the same frame;
 //  - a dropped (picked) file replaces the member whose last name part it
-//    matches, and the frame is the native one for that archive;
+//    matches, and the frame is the native one for that archive; a damaged
+//    module dropped is a fault that keeps the picture;
 //  - edits survive a reload of the page; "back to the show as shipped" drops
 //    them;
 //  - ?archive=NAME fetches another archive (a missing one is named).
+//  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
 //
 // usage: node tests/web/studio_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
+import { launchChromium, serveSite } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -65,29 +67,8 @@ function packWith(name, replaced) {
 
 // ---- the page server and the browser ----------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'studio.html';
-  const file = path.join(site, path.basename(name));
-  if (!fs.existsSync(file)) {
-    response.writeHead(404, 'Not Found');
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
-const profile = fs.mkdtempSync(path.join(scratch, 'chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const { server, base } = await serveSite(site, 'studio.html');
+const browser = await launchChromium(puppeteer, scratch);
 
 async function openStudio(page) {
   await page.goto(base + 'studio.html');
@@ -108,8 +89,30 @@ try {
   check('the editor holds the shipped script with LF line ends',
     original.includes('[EFFECTS]') && !original.includes('\r'), `${original.length} characters`);
 
-  // A late paused frame; the edit moves the first event half a second later,
-  // which shifts every later one.
+  // Played (autoplay allowed instead of a click): the picture advances with the
+  // music; paused: silence. The peak of the next audio buffer the page fills.
+  const soundPeak = () => page.evaluate(() => new Promise((resolve) => {
+    const node = audio.node, fill = node.onaudioprocess;
+    node.onaudioprocess = (event) => {
+      fill(event);
+      node.onaudioprocess = fill;
+      resolve(event.outputBuffer.getChannelData(0).reduce((m, v) => Math.max(m, Math.abs(v)), 0));
+    };
+  }));
+  await page.evaluate(() => lumoraStudio.seek(3000));
+  await page.evaluate(() => lumoraStudio.play());
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const playing = { peak: await soundPeak(), frame: (await state(page)).frame };
+  await page.evaluate(() => lumoraStudio.pause());
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const pausedPeak = await soundPeak();
+  check('played, the picture advances with the music; paused, silence',
+    playing.peak > 0.01 && playing.frame > 3030 && pausedPeak === 0,
+    `frame ${playing.frame} after 1 s from 3000, peak ${playing.peak.toFixed(3)} playing, ${pausedPeak} paused`);
+
+  // A late paused frame; the edit moves the event that starts the typed
+  // credits (@8:48, 67.2 s) half a second later, so the credits at frame 6000
+  // are typed half a second less far.
   const late = 6000;
   await page.evaluate(() => lumoraStudio.pause());
   await page.evaluate((f) => lumoraStudio.seek(f), late);
@@ -118,8 +121,8 @@ try {
     crcTitle((await state(page)).frame, before));
 
   const lines = original.split('\n');
-  const timeAt = lines.findIndex((l) => l.trim() === 'TIME');
-  const edited = lines.map((l, i) => (i === timeAt + 1 ? String(Number(l.trim()) + 0.5) : l)).join('\n');
+  const timeAt = lines.findIndex((l) => l.trim() === '@8:48');
+  const edited = lines.map((l, i) => (i === timeAt ? '@8:48+0.5' : l)).join('\n');
   const result = await page.evaluate((t) => lumoraStudio.setScript(t), edited);
   const editedPixels = await pixels(page);
   const editedArchive = packWith('edited.bigfile', { 'velmor.script': edited.replace(/\n/g, '\r\n') });
@@ -128,8 +131,10 @@ try {
     result.frame === late && result.fault === null && crcTitle(result.frame, editedPixels) === editedNative &&
     !editedPixels.equals(before),
     `${JSON.stringify(result)}, ${crcTitle(result.frame, editedPixels)} / native ${editedNative}`);
-  check('the state after the edit', JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`),
-    JSON.stringify(await state(page)));
+  const listed = await page.evaluate(() => [...document.querySelectorAll('#members tr.edited')].map((r) => r.dataset.name));
+  check('the state after the edit, the script listed as edited',
+    JSON.stringify(await state(page)).includes(`"frame":${late},"paused":true,"fault":null`) &&
+    JSON.stringify(listed) === '["velmor.script"]', `${JSON.stringify(await state(page))}, edited ${JSON.stringify(listed)}`);
 
   // A broken edit: an event without its type line.
   const brokenLines = edited.split('\n');
@@ -213,6 +218,20 @@ try {
   check(`a dropped TEN2.TGA replaces ${target}`,
     (await state(page)).fault === null && crcTitle(shown, droppedPixels) === droppedNative && droppedNative !== undropped,
     `${crcTitle(shown, droppedPixels)} / native ${droppedNative}, before the drop ${undropped}`);
+
+  // A damaged module dropped: a fault naming it, the last good show stays;
+  // the member's "as shipped" button takes it back.
+  const damaged = path.join(scratch, 'velmor.mod');
+  fs.writeFileSync(damaged, 'no module at all '.repeat(40));
+  await input.uploadFile(damaged);
+  await page.waitForFunction(() => lumoraStudio.state().fault !== null, { timeout: 20000 });
+  const damagedState = await state(page);
+  check('a damaged module dropped is a fault naming it, and the picture stays',
+    /velmor\.mod/.test(damagedState.fault) && damagedState.frame === shown && (await pixels(page)).equals(droppedPixels),
+    JSON.stringify(damagedState));
+  await page.evaluate(() => [...document.querySelectorAll('#members tr')]
+    .find((r) => r.dataset.name === 'intro\\velmor.mod').querySelector('button').click());
+  await page.waitForFunction(() => lumoraStudio.state().fault === null, { timeout: 20000 });
 
   // Edits survive a reload; the button goes back to the show as shipped.
   await page.reload();

@@ -4,19 +4,20 @@
 //    the test's own, compared as CRC-32 of the RGBA bytes;
 //  - a fault (a missing archive) shows in the title;
 //  - played as a viewer would (autoplay allowed instead of a click): the show
-//    advances and the AudioContext runs.
+//    advances and the AudioContext runs;
+//  - ?t= opens on the frame at that time, and the seek bar lands on exact frames.
 // Prints the run's figures (speed against native, bytes loaded gzip'd, click
 // to first frame with sound) and ends with "N passed, N failed".
 //
 // usage: node tests/web/web_test.mjs BUILD_WEB_DIR NATIVE_BUILD_DIR
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
+import { launchChromium, serveSite } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -67,29 +68,8 @@ function nativeShowSeconds(archive, frames) {
 
 // ---- the page server and the browser ----------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(site, path.basename(name));
-  if (!fs.existsSync(file)) {
-    response.writeHead(404, 'Not Found');
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
-const profile = fs.mkdtempSync(path.join(scratch, 'chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const { server, base } = await serveSite(site, 'index.html');
+const browser = await launchChromium(puppeteer, scratch);
 
 async function hookTitle(query, timeout = 600000) {
   const page = await browser.newPage();
@@ -157,6 +137,26 @@ try {
   check('played, the AudioContext runs', played.state === 'running' && played.seconds > 1,
     `${played.state}, ${played.seconds.toFixed(2)} s of music`);
   await page.close();
+
+  // A link to a moment: ?t=60 opens under "click to start" on the first frame
+  // at or after 60 s (4200), run up as --start does it; the seek bar's
+  // release starts again on exactly the frame it names.
+  const moment = await browser.newPage();
+  await moment.goto(base + 'index.html?t=60');
+  await moment.waitForFunction(() => document.body.dataset.firstShown, { timeout: 120000 });
+  const opened = await moment.evaluate(() => document.body.dataset.firstShown);
+  check('?t=60 opens on frame 4200', opened === nativeFrame(showArchive, 4200), opened);
+  await moment.click('#overlay');
+  await moment.evaluate(() => {
+    document.body.dataset.firstShown = '';
+    const seek = document.getElementById('seek');
+    seek.value = '9001';
+    seek.dispatchEvent(new Event('change'));
+  });
+  await moment.waitForFunction(() => document.body.dataset.firstShown, { timeout: 120000 });
+  const landed = await moment.evaluate(() => document.body.dataset.firstShown);
+  check('the seek bar lands on frame 9001', landed === nativeFrame(showArchive, 9001), landed);
+  await moment.close();
 
   // Figures (one run each, on this machine as it is).
   const nativeSeconds = nativeShowSeconds(showArchive, whole);

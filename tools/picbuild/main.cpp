@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 #include "tools/common/tga-writer.h"
 #include "tools/picbuild/picbuild.h"
 

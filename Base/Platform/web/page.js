@@ -6,6 +6,9 @@
 //   index.html                    the show: "click to start", then it plays
 //   index.html?frames=N           test hook: N frames headless and unpaced; the
 //                                 title becomes "frame K crc32 XXXXXXXX"
+//   index.html?t=SECONDS          opens at that moment (after the click, with the
+//                                 music from there); P pauses, the seek bar
+//                                 (mouse over the picture) seeks to exact frames
 //   ...&archive=NAME              another archive from this folder
 //   ...&stereo=P&interpolation=T&amiga=MODE
 //                                 the music's settings (as lumora's --stereo,
@@ -74,6 +77,10 @@ for (let i = 1; i <= 10; i++) kScanCodes['F' + i] = 58 + i;
 const keysDown = new Set();  // codes whose press went to the program
 
 function onKey(event, pressed) {
+  if (event.code === 'KeyP' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+    if (pressed && !event.repeat) togglePause();
+    return;
+  }
   const code = kScanCodes[event.code];
   if (!code || !current || event.ctrlKey || event.altKey || event.metaKey) return;
   // In full screen the browser keeps escape for leaving it.
@@ -96,7 +103,7 @@ window.addEventListener('keyup', (event) => onKey(event, false));
 
 // One audio context for the page (it may only start from a click); each run
 // plays through a ScriptProcessorNode that pulls samples from the program.
-const audio = { context: null, node: null, startAt: null, pendingStart: false };
+const audio = { context: null, node: null, startAt: null, pendingStart: false, pausedAt: null };
 
 function audioOpen(sampleRate) {
   const AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -149,13 +156,33 @@ function heardTime() {
   return context.currentTime;
 }
 
-// Seconds of music heard so far: the program's clock. 0 until it starts.
+// Seconds of music heard so far: the program's clock. 0 until it starts;
+// held while the viewer pauses (the audio context is suspended then).
 function audioSeconds() {
+  if (audio.pausedAt !== null) return audio.pausedAt;
   if (!audio.context || audio.startAt === null) return 0;
   return Math.max(0, heardTime() - audio.startAt);
 }
 
+// P: the music and, with it, the show's clock stop and go on.
+function togglePause() {
+  if (!audio.context || audio.startAt === null || !current) return;
+  if (audio.pausedAt === null) {
+    audio.pausedAt = audioSeconds();
+    audio.context.suspend();
+  } else {
+    // The clock goes on from where it stood.
+    audio.context.resume().then(() => {
+      audio.startAt = heardTime() - audio.pausedAt;
+      audio.pausedAt = null;
+    });
+  }
+  document.body.dataset.paused = audio.pausedAt !== null ? '1' : '0';
+}
+
 function stopAudio() {
+  audio.pausedAt = null;
+  if (audio.context && audio.context.state === 'suspended') audio.context.resume();
   if (audio.node) {
     audio.node.onaudioprocess = null;
     audio.node.disconnect();
@@ -215,6 +242,10 @@ function pageFor(request) {
     frames: request.frames,
     archive: request.archive,
     sound: request.sound,
+    start: request.start,
+    startFrame: request.startFrame,
+    showLayout: (frames, patternFrames) => seekBar.layout(frames, patternFrames),
+    shown: (frame) => seekBar.shown(frame),
     putPicture: putPicture,
     audioOpen: audioOpen,
     audioPlay: () => { audio.startAt = null; audio.pendingStart = true; },
@@ -243,13 +274,15 @@ function pageFor(request) {
     },
     againOverlay: () => showOverlay('play again', '', () => {
       request.again = true;
+      request.start = 0;
+      request.startFrame = -1;
       startRun();
     }),
   };
 }
 
 function readRequest() {
-  const request = { frames: 0, archive: kShowArchive, again: false };
+  const request = { frames: 0, archive: kShowArchive, again: false, start: 0, startFrame: -1 };
   const frames = params.get('frames');
   if (frames !== null) {
     if (!/^[1-9][0-9]{0,8}$/.test(frames)) throw new Error('The frames value "' + frames + '" is not a whole number from 1');
@@ -263,7 +296,85 @@ function readRequest() {
     request.archive = archive;
   }
   request.sound = readSoundSettings();
+  const t = params.get('t');
+  if (t !== null) {
+    if (!/^[0-9]{1,5}(\.[0-9]{0,6})?$/.test(t)) throw new Error('The time t="' + t + '" is not a number of seconds');
+    request.start = Number(t);
+  }
   return request;
+}
+
+// ---- the seek bar and the link to a moment ------------------------------------
+
+// A slim bar over the bottom of the picture while the mouse moves over it
+// (hidden two seconds after), with the music's pattern starts as marks.
+// Dragging it picks an exact frame; letting go starts the show again there,
+// run up as lumora --start does it, with the music from that moment.
+const seekBar = (() => {
+  const bar = document.getElementById('seekbar');
+  const range = document.getElementById('seek');
+  const marks = document.getElementById('seek-marks');
+  const link = document.getElementById('copy-link');
+  let hideTimer = null, dragging = false, frame = 0;
+  document.body.dataset.firstShown = '';
+  if (!bar) return { layout() {}, shown() {} };
+
+  function reveal() {
+    bar.hidden = false;
+    clearTimeout(hideTimer);
+    hideTimer = setTimeout(() => { if (!dragging) bar.hidden = true; }, 2000);
+  }
+  stage.addEventListener('mousemove', reveal);
+  stage.addEventListener('touchstart', reveal, { passive: true });
+  range.addEventListener('input', () => { dragging = true; reveal(); });
+  range.addEventListener('change', () => {
+    dragging = false;
+    seekTo(Number(range.value));
+  });
+  // The link opens at this frame: the time is rounded up to a millisecond,
+  // which a frame (1/70 s) is longer than, so it lands on the same frame.
+  link.addEventListener('click', () => {
+    const url = new URL(location.href);
+    url.searchParams.set('t', (Math.ceil(frame / 70 * 1000) / 1000).toFixed(3));
+    url.searchParams.delete('frames');
+    document.body.dataset.link = url.href;
+    if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
+    link.textContent = 'link copied';
+    setTimeout(() => { link.textContent = 'copy link to this moment'; }, 1500);
+  });
+  return {
+    layout(frames, patternFrames) {
+      range.max = String(Math.max(0, frames - 1));
+      marks.replaceChildren();
+      patternFrames.forEach((at, order) => {
+        const mark = document.createElement('span');
+        mark.style.left = (100 * at / Math.max(1, frames - 1)) + '%';
+        mark.title = 'order ' + order;
+        marks.appendChild(mark);
+      });
+    },
+    shown(index) {
+      frame = index;
+      document.body.dataset.shownFrame = String(index);
+      // The first frame of a run, named as the test hook names its frame:
+      // where ?t= or a seek landed.
+      if (firstOfRun) {
+        firstOfRun = false;
+        const bytes = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
+        document.body.dataset.firstShown = 'frame ' + index + ' crc32 ' + crc32(bytes).toString(16).padStart(8, '0');
+      }
+      if (!dragging) range.value = String(index);
+    },
+  };
+})();
+
+// A fresh run that opens at exactly this frame and plays at once (the drag
+// was the viewer's gesture, so the music may start).
+function seekTo(frame) {
+  request.startFrame = frame;
+  request.start = 0;
+  request.again = true;
+  startRun();
 }
 
 // ---- sound settings -------------------------------------------------------------
@@ -322,8 +433,11 @@ async function fetchBytes(name) {
 
 let request = null;
 
+let firstOfRun = true;  // the next frame shown is a run's first
+
 function startRun() {
   stopAudio();
+  firstOfRun = true;
   if (request.frames > 0) timing.hookStart = performance.now();
   current = null;
   const module = {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/System/sound.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Base/Platform/web/web-page.h"
 
@@ -12,6 +13,12 @@ namespace {
 EM_JS(int32_t, page_frames, (), { return Module.page.frames; });
 EM_JS(void, page_archive, (char* out, int32_t size), { stringToUTF8(Module.page.archive, out, size); });
 EM_JS(int32_t, page_sound_setting, (int32_t which), { return Module.page.sound[which]; });
+EM_JS(double, page_start, (), { return Module.page.start; });
+EM_JS(double, page_start_frame, (), { return Module.page.startFrame; });
+EM_JS(void, page_layout, (double frames, const double* patterns, int32_t count), {
+    Module.page.showLayout(frames, Array.from(HEAPF64.subarray(patterns >> 3, (patterns >> 3) + count)));
+});
+EM_JS(void, page_shown, (double frame), { Module.page.shown(frame); });
 EM_JS(void, page_start_overlay, (), { Module.page.startOverlay(); });
 EM_JS(void, page_again_overlay, (), { Module.page.againOverlay(); });
 EM_JS(void, page_hook_frame, (double frame), { Module.page.hookFrame(frame); });
@@ -35,8 +42,17 @@ PageRequest ReadPageRequest() {
     request.sound.stereo = page_sound_setting(0);
     request.sound.interpolation = page_sound_setting(1);
     request.sound.amiga = (SoundSettings::Amiga)page_sound_setting(2);
+    request.start = page_start();
+    request.startFrame = (int64_t)page_start_frame();
     return request;
 }
+
+void ReportShowLayout(int64_t frames, const int64_t* patternFrames, int32_t patterns) {
+    std::vector<double> starts(patternFrames, patternFrames + patterns);
+    page_layout((double)frames, starts.data(), patterns);
+}
+
+void ReportShownFrame(int64_t frame) { page_shown((double)frame); }
 
 void RunEachAnimationFrame(void (*step)()) {
     gStep = step;

@@ -17,6 +17,10 @@ struct PageRequest {
     std::string archive;
     // &stereo=P&interpolation=T&amiga=MODE, checked by the page.
     SoundSettings sound;
+    // Where the show opens: ?t=SECONDS (the first frame at or after it), or
+    // a frame the seek bar landed on (startFrame >= 0). 0 and -1: the start.
+    double start = 0;
+    int64_t startFrame = -1;
 };
 PageRequest ReadPageRequest();
 
@@ -30,6 +34,12 @@ void StopAnimationFrames();
 // copy of the program.
 void ShowStartOverlay(void (*onStart)());
 void ShowPlayAgainOverlay();
+
+// The seek bar's facts: the show's length in frames (0: unknown) and the
+// frames where the music's patterns begin.
+void ReportShowLayout(int64_t frames, const int64_t* patternFrames, int32_t patterns);
+// The frame now on the canvas (for the seek bar and "copy link").
+void ReportShownFrame(int64_t frame);
 
 // The test hook's end: the canvas holds frame index `frame`; the page sets
 // its title to "frame K crc32 XXXXXXXX" from the canvas' pixels.

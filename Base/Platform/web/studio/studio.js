@@ -184,6 +184,7 @@ function applyScript() {
     if (sameBytes(bytes, shippedScript)) removeFile(kScriptName);
     else setFile(kScriptName, bytes);
     program._studio_reload();
+    showMembers();
   }
   const waiting = pendingScripts;
   pendingScripts = [];

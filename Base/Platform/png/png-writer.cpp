@@ -1,4 +1,4 @@
-#include "Base/Platform/png-writer.h"
+#include "Base/Platform/png/png-writer.h"
 
 #include <png.h>
 

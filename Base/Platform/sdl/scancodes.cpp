@@ -1,4 +1,4 @@
-#include "Base/Platform/scancodes.h"
+#include "Base/Platform/sdl/scancodes.h"
 
 #include <SDL_scancode.h>
 

@@ -1,4 +1,4 @@
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/sdl/upscale.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

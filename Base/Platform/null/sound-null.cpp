@@ -2,7 +2,7 @@
 // through libopenmpt, so a module the real player refuses ends a muted or
 // headless run exactly as it ends a normal one.
 #include "Base/Platform/backends.h"
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/System/sound.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "Base/Platform/backends.h"
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/System/sound.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Base/StopSignal.h"
+#include "Base/Platform/linux/stop-signal.h"
 
 #include <csignal>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "Base/Platform/video-export.h"
+#include "Base/Platform/ffmpeg/video-export.h"
 
 #include <strings.h>
 
@@ -22,8 +22,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "Base/Platform/sound-module.h"
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/openmpt/sound-module.h"
+#include "Base/Platform/sdl/upscale.h"
 #include "Base/System/utils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Base/Platform/sound-module.h"
+#include "Base/Platform/openmpt/sound-module.h"
 #include "Base/Platform/backends.h"
 #include "Base/System/sound.h"
 

@@ -1,6 +1,6 @@
 // The SDL back end: one window titled as the display asks. Full screen is the
 // desktop's own mode (no mode switch) with the picture scaled up between black
-// bars as options.scaleMode says (Base/Platform/scaler.h); windowed, the
+// bars as options.scaleMode says (Base/Platform/sdl/scaler.h); windowed, the
 // window is the picture times options.scale, centred, and a resized window is
 // filled the same way. The surface is a streaming texture in the layout the
 // options ask for, so each converter serves a real surface, and the renderer
@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
-#include "Base/Platform/scaler.h"
-#include "Base/Platform/scancodes.h"
-#include "Base/Platform/sdl-pixels.h"
-#include "Base/Platform/upscale.h"
+#include "Base/Platform/sdl/scaler.h"
+#include "Base/Platform/sdl/scancodes.h"
+#include "Base/Platform/sdl/sdl-pixels.h"
+#include "Base/Platform/sdl/upscale.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/frame-choice.h"
 #include "Base/System/timer.h"

@@ -1,4 +1,4 @@
-#include "Base/Platform/scaler.h"
+#include "Base/Platform/sdl/scaler.h"
 
 #include <cstring>
 

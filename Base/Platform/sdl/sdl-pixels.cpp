@@ -1,4 +1,4 @@
-#include "Base/Platform/sdl-pixels.h"
+#include "Base/Platform/sdl/sdl-pixels.h"
 
 #include <SDL.h>
 
