@@ -25,10 +25,12 @@ inline uint32_t Dim(uint32_t a, uint32_t brightness) {
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
-void Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, int32_t outHeight, bool scanLines) {
+// Makes the tables for these sizes; false when they were made already (the
+// wide rows then still hold the last picture's).
+bool Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, int32_t outHeight, bool scanLines) {
     if (s->width == width && s->height == height && s->outWidth == outWidth && s->outHeight == outHeight &&
         s->scanLines == scanLines)
-        return;
+        return false;
     s->width = width;
     s->height = height;
     s->outWidth = outWidth;
@@ -42,6 +44,7 @@ void Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, i
     if (scanLines)
         for (int32_t y = 0; y < outHeight; y++) s->brightness[(size_t)y] = ScanLineBrightness(y, height, outHeight);
     s->wideRows.resize((size_t)outWidth * height);
+    return true;
 }
 
 }  // namespace
@@ -106,15 +109,26 @@ int32_t ScanLineBrightness(int32_t y, int32_t height, int32_t outHeight) {
 void ScaleSharp(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
                 uint32_t* destination, int32_t destinationPitch, int32_t outWidth, int32_t outHeight,
                 bool scanLines, SharpScratch* scratch) {
-    Prepare(scratch, width, height, outWidth, outHeight, scanLines);
+    ScaleSharpChangedRows(source, sourcePitch, width, height, destination, destinationPitch, outWidth, outHeight,
+                          scanLines, nullptr, scratch, nullptr);
+}
+
+void ScaleSharpChangedRows(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
+                           uint32_t* destination, int32_t destinationPitch, int32_t outWidth, int32_t outHeight,
+                           bool scanLines, const uint8_t* changed, SharpScratch* scratch,
+                           std::vector<RowBand>* bands) {
+    if (Prepare(scratch, width, height, outWidth, outHeight, scanLines)) changed = nullptr;
+    if (bands) bands->clear();
     const SharpTap* columns = scratch->columns.data();
     const SharpTap* rows = scratch->rows.data();
     const int32_t* brightness = scratch->brightness.data();
+    uint32_t* wideRows = scratch->wideRows.data();
 
-    // Across: every source row once, into its wide row.
+    // Across: every changed source row once, into its wide row.
     for (int32_t y = 0; y < height; y++) {
+        if (changed && !changed[y]) continue;
         const uint32_t* in = (const uint32_t*)((const uint8_t*)source + (int64_t)y * sourcePitch);
-        uint32_t* out = scratch->wideRows.data() + (size_t)y * outWidth;
+        uint32_t* out = wideRows + (size_t)y * outWidth;
         for (int32_t x = 0; x < outWidth; x++) {
             SharpTap tap = columns[x];
             uint32_t p = in[tap.index];
@@ -122,13 +136,18 @@ void ScaleSharp(const uint32_t* source, int32_t sourcePitch, int32_t width, int3
         }
     }
 
-    // Down: each output row is a wide row as it is, or two blended, then
-    // dimmed where a scan line crosses it.
+    // Down: each output row that reads a changed row is a wide row as it
+    // is, or two blended, then dimmed where a scan line crosses it.
     size_t rowBytes = (size_t)outWidth * 4;
     for (int32_t y = 0; y < outHeight; y++) {
-        uint32_t* out = (uint32_t*)((uint8_t*)destination + (int64_t)y * destinationPitch);
         SharpTap tap = rows[y];
-        const uint32_t* upper = scratch->wideRows.data() + (size_t)tap.index * outWidth;
+        if (changed && !changed[tap.index] && !(tap.weight && changed[tap.index + 1])) continue;
+        if (bands) {
+            if (!bands->empty() && bands->back().first + bands->back().count == y) bands->back().count++;
+            else bands->push_back(RowBand{y, 1});
+        }
+        uint32_t* out = (uint32_t*)((uint8_t*)destination + (int64_t)y * destinationPitch);
+        const uint32_t* upper = wideRows + (size_t)tap.index * outWidth;
         uint32_t light = (uint32_t)brightness[y];
         if (tap.weight == 0 && light == 256) {
             memcpy(out, upper, rowBytes);
