@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The share of each source row that a scan line darkens (its lower part, next
@@ -25,6 +29,24 @@ inline uint32_t Dim(uint32_t a, uint32_t brightness) {
     return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
+// count pixels from a cached row to an output row that is written once and
+// not read back (a window surface): streaming stores leave the caches alone
+// and save reading each line in before it is written over. An output row
+// not 16-byte aligned, or a machine without SSE2, takes a plain copy.
+void StreamRow(uint32_t* out, const uint32_t* row, int32_t count) {
+#if defined(__SSE2__)
+    if ((uintptr_t)out % 16 == 0) {
+        int32_t blocks = count / 4;
+        __m128i* to = (__m128i*)out;
+        const __m128i* from = (const __m128i*)row;
+        for (int32_t b = 0; b < blocks; b++) _mm_stream_si128(to + b, _mm_loadu_si128(from + b));
+        for (int32_t x = blocks * 4; x < count; x++) out[x] = row[x];
+        return;
+    }
+#endif
+    memcpy(out, row, (size_t)count * 4);
+}
+
 // Makes the tables for these sizes; false when they were made already (the
 // wide rows then still hold the last picture's).
 bool Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, int32_t outHeight, bool scanLines) {
@@ -44,6 +66,7 @@ bool Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, i
     if (scanLines)
         for (int32_t y = 0; y < outHeight; y++) s->brightness[(size_t)y] = ScanLineBrightness(y, height, outHeight);
     s->wideRows.resize((size_t)outWidth * height);
+    s->row.resize((size_t)outWidth);
     return true;
 }
 
@@ -137,8 +160,12 @@ void ScaleSharpChangedRows(const uint32_t* source, int32_t sourcePitch, int32_t 
     }
 
     // Down: each output row that reads a changed row is a wide row as it
-    // is, or two blended, then dimmed where a scan line crosses it.
-    size_t rowBytes = (size_t)outWidth * 4;
+    // is, or two blended, then dimmed where a scan line crosses it; a row
+    // made here is made in the cached scratch row and streamed out, and
+    // reused while the next output row would be the same.
+    uint32_t* row = scratch->row.data();
+    SharpTap made = {-1, 0};
+    uint32_t madeLight = 0;
     for (int32_t y = 0; y < outHeight; y++) {
         SharpTap tap = rows[y];
         if (changed && !changed[tap.index] && !(tap.weight && changed[tap.index + 1])) continue;
@@ -150,17 +177,27 @@ void ScaleSharpChangedRows(const uint32_t* source, int32_t sourcePitch, int32_t 
         const uint32_t* upper = wideRows + (size_t)tap.index * outWidth;
         uint32_t light = (uint32_t)brightness[y];
         if (tap.weight == 0 && light == 256) {
-            memcpy(out, upper, rowBytes);
-        } else if (tap.weight == 0) {
-            for (int32_t x = 0; x < outWidth; x++) out[x] = Dim(upper[x], light);
-        } else {
-            const uint32_t* lower = upper + outWidth;
-            uint32_t weight = (uint32_t)tap.weight;
-            if (light == 256) {
-                for (int32_t x = 0; x < outWidth; x++) out[x] = Blend(upper[x], lower[x], weight);
+            StreamRow(out, upper, outWidth);
+            continue;
+        }
+        if (tap.index != made.index || tap.weight != made.weight || light != madeLight) {
+            made = tap;
+            madeLight = light;
+            if (tap.weight == 0) {
+                for (int32_t x = 0; x < outWidth; x++) row[x] = Dim(upper[x], light);
             } else {
-                for (int32_t x = 0; x < outWidth; x++) out[x] = Dim(Blend(upper[x], lower[x], weight), light);
+                const uint32_t* lower = upper + outWidth;
+                uint32_t weight = (uint32_t)tap.weight;
+                if (light == 256) {
+                    for (int32_t x = 0; x < outWidth; x++) row[x] = Blend(upper[x], lower[x], weight);
+                } else {
+                    for (int32_t x = 0; x < outWidth; x++) row[x] = Dim(Blend(upper[x], lower[x], weight), light);
+                }
             }
         }
+        StreamRow(out, row, outWidth);
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }

@@ -48,6 +48,7 @@ struct SharpScratch {
     std::vector<SharpTap> columns, rows;
     std::vector<int32_t> brightness;  // per output row, 256 = unchanged
     std::vector<uint32_t> wideRows;   // height rows of outWidth pixels
+    std::vector<uint32_t> row;        // one output row being made
 };
 
 // The sharp scaler (scanLines: crt). source: width x height pixels, rows
