@@ -141,8 +141,11 @@ TEST(SdlDisplay, FullScreenScalesToTheDesktop) {
 }
 
 // Each scaling mode full screen on the dummy driver's 1024x768 desktop, drawn
-// by the software path: integer a centred 3x picture in black, sharp and crt
+// by the processor path: integer a centred 3x picture in black, sharp and crt
 // the 1024x768 rectangle as the scaler draws it, fit SDL's nearest pixels.
+// sharp and crt redraw only the rows that changed: after a few rows of the
+// picture change (one of them the last), the window is a whole redraw of the
+// new picture.
 TEST(SdlDisplay, FullScreenFollowsTheScaleMode) {
     for (ScaleMode mode : {ScaleMode::Integer, ScaleMode::Sharp, ScaleMode::Fit, ScaleMode::Crt}) {
         SCOPED_TRACE((int)mode);
@@ -166,12 +169,24 @@ TEST(SdlDisplay, FullScreenFollowsTheScaleMode) {
             std::vector<uint32_t> picture((size_t)kWidth * kHeight), expected((size_t)1024 * 768);
             for (int32_t y = 0; y < kHeight; y++)
                 for (int32_t x = 0; x < kWidth; x++) picture[(size_t)y * kWidth + x] = PatternPixel(x, y);
-            SharpScratch scratch;
-            ScaleSharp(picture.data(), kWidth * 4, kWidth, kHeight, expected.data(), 1024 * 4, 1024, 768,
-                       mode == ScaleMode::Crt, &scratch);
-            for (int32_t y = 0; y < 768; y++)
-                for (int32_t x = 0; x < 1024; x++)
-                    ASSERT_EQ(WindowPixel(surface, x, y), expected[(size_t)y * 1024 + x] & 0xFFFFFF) << x << "," << y;
+            for (int32_t pass = 0; pass < 2; pass++) {
+                SCOPED_TRACE(pass ? "rows changed" : "first frame");
+                if (pass == 1) {
+                    RedrawRows(display.get(), 100, 104, 3);
+                    RedrawRows(display.get(), 239, 240, 11);
+                    for (int32_t x = 0; x < kWidth; x++) {
+                        for (int32_t y = 100; y < 104; y++) picture[(size_t)y * kWidth + x] = PatternPixel(x + 3, y);
+                        picture[(size_t)239 * kWidth + x] = PatternPixel(x + 11, 239);
+                    }
+                }
+                SharpScratch scratch;
+                ScaleSharp(picture.data(), kWidth * 4, kWidth, kHeight, expected.data(), 1024 * 4, 1024, 768,
+                           mode == ScaleMode::Crt, &scratch);
+                for (int32_t y = 0; y < 768; y++)
+                    for (int32_t x = 0; x < 1024; x++)
+                        ASSERT_EQ(WindowPixel(surface, x, y), expected[(size_t)y * 1024 + x] & 0xFFFFFF)
+                            << x << "," << y;
+            }
         }
         display->Close();
     }
@@ -179,21 +194,31 @@ TEST(SdlDisplay, FullScreenFollowsTheScaleMode) {
 
 
 // ---------------------------------------------------------------------------
-// The same window on a real X display (Xvfb), where SDL offers a renderer
-// with render targets (Mesa's software OpenGL) beside its software renderer
-// (SDL_RENDER_DRIVER=software). Each scaling mode runs on both paths and is
-// read back from the frame buffer Xvfb keeps in a file (-fbdir, XWD format).
+// The same window on a real X display (Xvfb), where SDL's renderer is Mesa's
+// OpenGL, with render targets but drawing in software: left to itself the
+// display takes the processor path there. Each scaling mode runs on the
+// renderer (LUMORA_SCALER=renderer), on the processor path as chosen for that
+// OpenGL and as asked for (LUMORA_SCALER=processor), and on SDL's software
+// renderer (SDL_RENDER_DRIVER=software), and is read back from the frame
+// buffer Xvfb keeps in a file (-fbdir, XWD format).
 //
 // The bound: the renderer's sharp and crt are our scaler's picture within
 // kRendererTolerance per channel (the graphics card rounds its filter weights
 // and blends once where our scaler blends across and then down, rounding
 // each time); a pixel whose sample lies inside one source pixel on both axes
 // (a pixel centre, away from the seams) is exact, as is every black bar.
-// integer is exact on both paths; the software path is our scaler exactly.
+// integer is exact on every path; the processor path is our scaler exactly.
 constexpr int32_t kRendererTolerance = 1;
 constexpr int32_t kScreenW = 1024, kScreenH = 768;
 
 class SdlDisplayOnX11 : public testing::Test {
+public:
+    struct Path {
+        const char* scaler;        // LUMORA_SCALER, "" for unset
+        const char* renderDriver;  // SDL_RENDER_DRIVER, "" for unset
+        bool onRenderer;           // the renderer scales (else our scalers)
+    };
+
 protected:
     static void SetUpTestSuite() {
         if (system("command -v Xvfb >/dev/null 2>&1") != 0) return;
@@ -222,6 +247,7 @@ protected:
     }
     void TearDown() override {
         unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("LUMORA_SCALER");
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
 
@@ -254,26 +280,28 @@ protected:
         return screen;
     }
 
-    // Opens the window full screen on the Xvfb display with the given
-    // renderer ("" for SDL's choice), shows the pattern until it is on the
-    // screen and returns the screen; empty (with a skip) when SDL's choice
-    // has no render targets.
-    std::vector<uint32_t> ShowOnScreen(DisplayBackend* display, ScaleMode mode, const char* renderDriver) {
+    // Opens the window full screen on the Xvfb display on the given path,
+    // shows the pattern until it is on the screen and returns the screen;
+    // empty (with a failure) when the renderer path finds no render targets
+    // or the processor path keeps a renderer.
+    std::vector<uint32_t> ShowOnScreen(DisplayBackend* display, ScaleMode mode, const Path& path) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", SdlDisplayOnX11::display.c_str(), 1);
-        if (*renderDriver) setenv("SDL_RENDER_DRIVER", renderDriver, 1);
+        if (*path.renderDriver) setenv("SDL_RENDER_DRIVER", path.renderDriver, 1);
         else unsetenv("SDL_RENDER_DRIVER");
+        if (*path.scaler) setenv("LUMORA_SCALER", path.scaler, 1);
+        else unsetenv("LUMORA_SCALER");
         DisplayOptions options;
         options.scaleMode = mode;
         if (!display->Open("test", kWidth, kHeight, false, options)) return {};
         SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
-        bool targets = renderer && SDL_RenderTargetSupported(renderer);
-        if (!*renderDriver && !targets) {
+        if (path.onRenderer && !(renderer && SDL_RenderTargetSupported(renderer))) {
             ADD_FAILURE() << "SDL's renderer on Xvfb has no render targets (no Mesa OpenGL?)";
             return {};
         }
-        if (*renderDriver) {
-            EXPECT_EQ(renderer, nullptr) << "the software renderer is set aside";
+        if (!path.onRenderer && renderer) {
+            ADD_FAILURE() << "the renderer is not set aside";
+            return {};
         }
         void* pixels = nullptr;
         int32_t pitch = 0;
@@ -301,6 +329,13 @@ protected:
     static inline std::string fbdir, display;
 };
 
+const SdlDisplayOnX11::Path kPaths[] = {
+    {"renderer", "", true},
+    {"", "", false},  // Mesa's OpenGL draws on the processor: our scalers instead
+    {"processor", "", false},
+    {"", "software", false},
+};
+
 // True when output pixel i of outSize samples inside one source pixel of
 // size: both enlarged pixels its linear filter reads are copies of it.
 bool InsideOneSourcePixel(int32_t i, int32_t size, int32_t outSize) {
@@ -321,16 +356,16 @@ int32_t ChannelDistance(uint32_t a, uint32_t b) {
     return most;
 }
 
-TEST_F(SdlDisplayOnX11, EachScaleModeOnBothPaths) {
+TEST_F(SdlDisplayOnX11, EachScaleModeOnEveryPath) {
     std::vector<uint32_t> picture((size_t)kWidth * kHeight);
     for (int32_t y = 0; y < kHeight; y++)
         for (int32_t x = 0; x < kWidth; x++) picture[(size_t)y * kWidth + x] = PatternPixel(x, y);
-    for (const char* renderDriver : {"", "software"}) {
+    for (const SdlDisplayOnX11::Path& path : kPaths) {
         for (ScaleMode mode : {ScaleMode::Integer, ScaleMode::Sharp, ScaleMode::Fit, ScaleMode::Crt}) {
-            SCOPED_TRACE(std::string(*renderDriver ? "software renderer, " : "renderer with targets, ") + "mode " +
-                         std::to_string((int)mode));
+            SCOPED_TRACE(std::string("LUMORA_SCALER=") + path.scaler + " SDL_RENDER_DRIVER=" + path.renderDriver +
+                         ", mode " + std::to_string((int)mode));
             std::unique_ptr<DisplayBackend> display(CreateSdlDisplay());
-            std::vector<uint32_t> screen = ShowOnScreen(display.get(), mode, renderDriver);
+            std::vector<uint32_t> screen = ShowOnScreen(display.get(), mode, path);
             display->Close();
             ASSERT_EQ(screen.size(), (size_t)kScreenW * kScreenH);
             auto at = [&](int32_t x, int32_t y) { return screen[(size_t)y * kScreenW + x]; };
@@ -350,7 +385,7 @@ TEST_F(SdlDisplayOnX11, EachScaleModeOnBothPaths) {
                 SharpScratch scratch;
                 ScaleSharp(picture.data(), kWidth * 4, kWidth, kHeight, expected.data(), kScreenW * 4, kScreenW,
                            kScreenH, mode == ScaleMode::Crt, &scratch);
-                int32_t tolerance = *renderDriver ? 0 : kRendererTolerance, worst = 0;
+                int32_t tolerance = path.onRenderer ? kRendererTolerance : 0, worst = 0;
                 for (int32_t y = 0; y < kScreenH; y++)
                     for (int32_t x = 0; x < kScreenW; x++) {
                         uint32_t want = expected[(size_t)y * kScreenW + x] & 0xFFFFFF;
@@ -364,7 +399,7 @@ TEST_F(SdlDisplayOnX11, EachScaleModeOnBothPaths) {
                         ASSERT_LE(d, tolerance) << std::hex << at(x, y) << " for " << want << std::dec << " at " << x
                                                 << "," << y;
                     }
-                RecordProperty(std::string(*renderDriver ? "software" : "renderer") + "_worst_" +
+                RecordProperty(std::string(path.onRenderer ? "renderer" : "processor") + "_worst_" +
                                    std::to_string((int)mode),
                                worst);
             }

@@ -3,9 +3,9 @@
 // file (-fbdir, XWD format). The show is one flat colour, so the picture's
 // place, the black around it and the scan lines can be told apart exactly;
 // the scalers' pixels are checked in tests/Platform. Each mode runs on both
-// paths: SDL's choice of renderer (Mesa's OpenGL here, with render targets:
-// the renderer scales) and SDL_RENDER_DRIVER=software (our scalers draw into
-// the window).
+// paths: LUMORA_SCALER=renderer (Mesa's OpenGL scales, with a render target)
+// and LUMORA_SCALER=processor (our scalers draw into the window; what Mesa's
+// software OpenGL gets when left to choose).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -95,9 +95,9 @@ protected:
 
     // Starts lumora full screen in the given mode and waits until the
     // screen's centre shows the colour (or a dimmed row of it, for crt).
-    std::vector<uint32_t> Start(const std::string& mode, const std::string& renderDriver = "") {
+    std::vector<uint32_t> Start(const std::string& mode, const std::string& scaler = "") {
         Stop();
-        std::string driver = renderDriver.empty() ? "" : "SDL_RENDER_DRIVER=" + renderDriver + " ";
+        std::string driver = scaler.empty() ? "" : "LUMORA_SCALER=" + scaler + " ";
         std::string command = "cd '" + run.Folder().string() + "' && " + driver + "DISPLAY=" + display +
                               " '" LUMORA_BINARY_DIR "/lumora' --archive show.bigfile --mute --scale-mode " + mode +
                               " >out.txt 2>err.txt & echo $!";
@@ -157,11 +157,11 @@ protected:
 
 auto Flat = [](uint32_t p, int32_t) { return p == kColour; };
 
-// The two paths: SDL's own choice of renderer, and its software renderer.
-const char* const kRenderDrivers[] = {"", "software"};
+// The two paths: the renderer scales, or our scalers do.
+const char* const kScalers[] = {"renderer", "processor"};
 
 TEST_F(RealWindow, IntegerIsTheLargestWholeMultipleCentred) {
-    for (const char* driver : kRenderDrivers) {
+    for (const char* driver : kScalers) {
         SCOPED_TRACE(driver);
         ExpectPlace(Start("integer", driver), 320, 60, 1600, 1020, Flat);
     }
@@ -169,14 +169,14 @@ TEST_F(RealWindow, IntegerIsTheLargestWholeMultipleCentred) {
 
 // The default mode: the full height at 4:3.
 TEST_F(RealWindow, SharpFillsTheHeight) {
-    for (const char* driver : kRenderDrivers) {
+    for (const char* driver : kScalers) {
         SCOPED_TRACE(driver);
         ExpectPlace(Start("sharp", driver), 240, 0, 1680, 1080, Flat);
     }
 }
 
 TEST_F(RealWindow, FitFillsTheHeight) {
-    for (const char* driver : kRenderDrivers) {
+    for (const char* driver : kScalers) {
         SCOPED_TRACE(driver);
         ExpectPlace(Start("fit", driver), 240, 0, 1680, 1080, Flat);
     }
@@ -187,7 +187,7 @@ TEST_F(RealWindow, FitFillsTheHeight) {
 // the same rows, by the same amount within one step of rounding.
 TEST_F(RealWindow, CrtDarkensLinesBetweenRows) {
     std::vector<std::vector<uint32_t>> rowColours;
-    for (const char* driver : kRenderDrivers) {
+    for (const char* driver : kScalers) {
         SCOPED_TRACE(driver);
         std::vector<uint32_t> screen = Start("crt", driver);
         std::vector<uint32_t> rowColour(kScreenH, 0);

@@ -9,20 +9,24 @@
 // down to the picture's place; crt the same with the scan lines drawn over it
 // as translucent black rows. Only the 320x240 picture is uploaded
 // each frame, whatever the display's size. A renderer without render targets
-// gets sharp and crt from our scaler (Base/Platform/scaler.h) in a second
-// texture of the picture's place, as the software path below does.
+// gets sharp and crt from our scaler (Base/Platform/sdl/scaler.h) in a second
+// texture of the picture's place.
 //
 // --vsync: presentation waits for the display's refresh. The main loop keeps
 // the show at 70 frames a second; below 70 Hz the frames no refresh would
 // show are not presented (one in seven at 60 Hz), above it the display
 // repeats frames by itself.
 //
-// Where SDL can only render in software (no GPU, or the dummy driver), the
-// renderer is set aside and the picture is drawn straight into the window's
-// own surface, which is what SDL's software renderer presents anyway: a whole
-// multiple of the picture by our row-copying scaler, sharp and crt by our
-// scaler, fit by SDL's scaled blit, between black bars. That saves a clear and
-// SDL's per-pixel stretch each frame.
+// Where the renderer draws on the processor anyway (SDL's software renderer,
+// the dummy driver, or an OpenGL that rasterises in software, such as Mesa's
+// llvmpipe under Xvfb), the renderer is set aside and our scalers draw the
+// picture straight into the window's own surface, between black bars: a
+// whole multiple by the row-copying scaler, sharp and crt by the sharp
+// scaler, fit by SDL's scaled blit. Only the rows that changed since the last
+// frame are scaled and sent. A software OpenGL would instead shade every
+// pixel of the screen each frame, and filter sharp's target linearly at
+// several times that cost. LUMORA_SCALER=renderer or =processor overrides the
+// choice (the tests run both paths on one display that way).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -36,6 +40,7 @@
 #include "Base/Platform/sdl/scaler.h"
 #include "Base/Platform/sdl/scancodes.h"
 #include "Base/Platform/sdl/sdl-pixels.h"
+#include "Base/Platform/sdl/software-gl.h"
 #include "Base/Platform/sdl/upscale.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/frame-choice.h"
@@ -68,6 +73,18 @@ bool DisplayReachable() {
     return access(socket.c_str(), F_OK) == 0;
 }
 
+// Which path scales the picture: LUMORA_SCALER=renderer or =processor, or
+// unset (or empty) for the choice by the renderer. Anything else is fatal.
+enum class ScalerChoice { ByRenderer, Renderer, Processor };
+
+ScalerChoice ScalerFromEnvironment() {
+    const char* value = getenv("LUMORA_SCALER");
+    if (!value || !*value) return ScalerChoice::ByRenderer;
+    if (strcmp(value, "renderer") == 0) return ScalerChoice::Renderer;
+    if (strcmp(value, "processor") == 0) return ScalerChoice::Processor;
+    FatalError("LUMORA_SCALER is \"%s\": it takes \"renderer\" or \"processor\"", value);
+}
+
 class SdlDisplay : public DisplayBackend, public KeySource {
 public:
     ~SdlDisplay() override { Close(); }
@@ -82,6 +99,7 @@ public:
         layout = LayoutForOptions(options);
         Uint32 format = SdlFormatForLayout(layout);
         if (!format) FatalError("No converter for the screen's pixel format");
+        ScalerChoice choice = ScalerFromEnvironment();
 
         // Without a display (over ssh, say) SDL fails or falls back to an
         // off-screen driver, and the show would play unseen. A driver the
@@ -113,12 +131,21 @@ public:
         gBoxParent = window;
         SetFatalErrorBox(ShowFatalErrorBox);
 
+        // The window's surface (the processor path) goes to the X server as
+        // shared memory. SDL would otherwise present it through an OpenGL
+        // texture, a full-screen draw each frame, which a software OpenGL
+        // does on the processor. Set before the renderer: SDL's software
+        // renderer makes the surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without --vsync the main loop paces the frames itself.
         renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
         SDL_RendererInfo info;
-        bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        if (options.vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        bool onProcessor = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (choice == ScalerChoice::Processor ||
+            (choice == ScalerChoice::ByRenderer && RendererDrawsOnProcessor(renderer)))
+            onProcessor = true;
+        if (options.vsync && !onProcessor && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
             SDL_DisplayMode screen;
             vsyncRate = SDL_GetWindowDisplayMode(window, &screen) == 0 && screen.refresh_rate > 0
                             ? screen.refresh_rate
@@ -127,7 +154,7 @@ public:
             fprintf(stderr, "lumora: --vsync needs a renderer that waits for the refresh; the frames are paced "
                             "by the clock\n");
         }
-        if (software) {
+        if (onProcessor) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         } else if (scaleMode == ScaleMode::Fit || scaleMode == ScaleMode::Integer) {
@@ -148,8 +175,9 @@ public:
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
-        // The software path, and sharp and crt on a renderer, take the frame
-        // in a surface of our own and scale it themselves.
+        // The processor path, and sharp and crt on a renderer without render
+        // targets, take the frame in a surface of our own and scale it
+        // themselves.
         if (!texture) {
             picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
             if (!picture) FatalError("Could not create the screen surface: %s", SDL_GetError());
@@ -387,43 +415,34 @@ private:
         return SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && FillsOutput(w, h);
     }
 
-    // The software path: the picture into the window's surface, then that
+    // The processor path: the picture into the window's surface, then that
     // surface to the screen. The surface is fetched each time, since SDL
     // makes a new one when the window changes size.
     void ShowOnWindowSurface() {
         SDL_Surface* out = SDL_GetWindowSurface(window);
         if (!out) return;
         PictureRect place = PlacePicture(scaleMode, out->w, out->h, width, height);
-        bool whole = place.w % width == 0 && place.h == place.w / width * height;
         const SDL_Surface* source = scaleMode == ScaleMode::Fit ? nullptr : PictureIn(out->format->format);
-        if (source && whole && scaleMode != ScaleMode::Crt) {
-            // Sharp at a whole multiple is the same picture as integer.
-            ShowChangedRows(out, source, place);
-            return;
-        }
-        shownValid = false;
         if (source) {
-            ClearBars(out, place);
-            if (SDL_LockSurface(out) != 0) return;
-            ScaleSharp((const uint32_t*)source->pixels, source->pitch, width, height,
-                       (uint32_t*)((uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4),
-                       out->pitch, place.w, place.h, scaleMode == ScaleMode::Crt, &sharp);
-            SDL_UnlockSurface(out);
-            SDL_UpdateWindowSurface(window);
+            ShowChangedRows(out, source, place);
             return;
         }
         // fit (or a window surface we cannot scale into): the largest size
         // that keeps the aspect ratio, centred, as the renderer's logical
-        // size places it, by SDL's scaled blit.
+        // size places it, by SDL's scaled blit. The bars stay black while
+        // the surface lasts.
         float factor = SDL_min((float)out->w / width, (float)out->h / height);
         SDL_Rect rect;
         rect.w = (int)SDL_floorf(width * factor);
         rect.h = (int)SDL_floorf(height * factor);
         rect.x = (out->w - rect.w) / 2;
         rect.y = (out->h - rect.h) / 2;
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        bool same = SameSurfaceAsShown(out);
+        if (!same) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
         SDL_BlitScaled(picture, nullptr, out, &rect);
-        SDL_UpdateWindowSurface(window);
+        if (same) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+        else SDL_UpdateWindowSurface(window);
+        MarkShown(out);
     }
 
     // The picture in a 32-bit layout, for our scalers: the picture itself
@@ -547,48 +566,75 @@ private:
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     }
 
-    // A whole multiple in the window's own layout, at place. Rows equal to
-    // the ones last shown are neither enlarged nor sent again: the window
-    // surface still holds them, so a still picture, or the still parts of
-    // one, cost nothing. A new surface, or an expose, sends everything.
+    // True when out is the surface last shown, as it was, and still holds
+    // what was sent: then only what changes needs drawing.
+    bool SameSurfaceAsShown(const SDL_Surface* out) const {
+        return shownValid && out == shownOn && out->w == shownWidth && out->h == shownHeight;
+    }
+
+    void MarkShown(const SDL_Surface* out) {
+        shownValid = true;
+        shownOn = out;
+        shownWidth = out->w;
+        shownHeight = out->h;
+    }
+
+    // The picture in the window's own layout, at place: a whole multiple by
+    // the row-copying scaler (sharp at a whole multiple is the same
+    // picture), else by the sharp scaler. Rows equal to the ones last shown
+    // are neither scaled nor sent again: the window surface still holds
+    // them, so a still picture, or the still parts of one, cost nothing. A
+    // new surface, or an expose, sends everything.
     void ShowChangedRows(SDL_Surface* out, const SDL_Surface* source, const PictureRect& place) {
-        int32_t factor = place.w / width;
+        bool whole = place.w % width == 0 && place.h == place.w / width * height && scaleMode != ScaleMode::Crt;
         size_t rowBytes = (size_t)width * 4;
-        if (out != shownOn || out->w != shownWidth || out->h != shownHeight) shownValid = false;
+        bool everything = !SameSurfaceAsShown(out);
         if (shown.size() != rowBytes * height) shown.assign(rowBytes * height, 0);
-        scaledRow.resize((size_t)place.w);
-        bool everything = !shownValid;
+        // Which source rows differ from the ones last shown; the copy of
+        // them is brought up to date.
+        changedRows.assign((size_t)height, 0);
+        bool any = false;
+        for (int32_t y = 0; y < height; y++) {
+            const uint8_t* row = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
+            if (!everything && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) continue;
+            memcpy(&shown[rowBytes * y], row, rowBytes);
+            changedRows[(size_t)y] = 1;
+            any = true;
+        }
+        if (!any) return;
         if (everything) ClearBars(out, place);
         if (SDL_LockSurface(out) != 0) return;
         uint8_t* corner = (uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4;
         std::vector<SDL_Rect>& bands = changedBands;
         bands.clear();
-        for (int32_t y = 0; y < height;) {
-            const uint8_t* row = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
-            if (shownValid && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) {
-                y++;
-                continue;
+        if (whole) {
+            int32_t factor = place.w / width;
+            scaledRow.resize((size_t)place.w);
+            for (int32_t y = 0; y < height;) {
+                if (!changedRows[(size_t)y]) {
+                    y++;
+                    continue;
+                }
+                // A band of changed rows, enlarged at once.
+                int32_t first = y;
+                while (y < height && changedRows[(size_t)y]) y++;
+                ScaleUpWholeStreamed((const uint32_t*)((const uint8_t*)source->pixels + (int64_t)first * source->pitch),
+                                     source->pitch, width, y - first,
+                                     (uint32_t*)(corner + (int64_t)first * factor * out->pitch), out->pitch, factor,
+                                     scaledRow.data());
+                bands.push_back(SDL_Rect{place.x, place.y + first * factor, place.w, (y - first) * factor});
             }
-            // A band of changed rows, enlarged at once.
-            int32_t first = y;
-            while (y < height) {
-                const uint8_t* r = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
-                if (shownValid && memcmp(r, &shown[rowBytes * y], rowBytes) == 0) break;
-                memcpy(&shown[rowBytes * y], r, rowBytes);
-                y++;
-            }
-            ScaleUpWholeStreamed((const uint32_t*)row, source->pitch, width, y - first,
-                                 (uint32_t*)(corner + (int64_t)first * factor * out->pitch), out->pitch, factor,
-                                 scaledRow.data());
-            bands.push_back(SDL_Rect{place.x, place.y + first * factor, place.w, (y - first) * factor});
+        } else {
+            ScaleSharpChangedRows((const uint32_t*)source->pixels, source->pitch, width, height, (uint32_t*)corner,
+                                  out->pitch, place.w, place.h, scaleMode == ScaleMode::Crt,
+                                  everything ? nullptr : changedRows.data(), &sharp, &sharpBands);
+            for (const RowBand& band : sharpBands)
+                bands.push_back(SDL_Rect{place.x, place.y + band.first, place.w, band.count});
         }
         SDL_UnlockSurface(out);
         if (everything) SDL_UpdateWindowSurface(window);
         else if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window, bands.data(), (int)bands.size());
-        shownValid = true;
-        shownOn = out;
-        shownWidth = out->w;
-        shownHeight = out->h;
+        MarkShown(out);
     }
 
     // The desktop's size in pixels; the windowed size when it cannot be read.
@@ -625,7 +671,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_Surface* picture = nullptr;    // our own picture (software path, sharp, crt); else null
+    SDL_Surface* picture = nullptr;    // our own picture (processor path, sharp, crt); else null
     SDL_Surface* converted = nullptr;  // the picture in the 32-bit layout a scaler writes
     SDL_Texture* scaled = nullptr;     // sharp and crt without render targets: our scaler's picture
     SDL_Texture* enlarged = nullptr;   // sharp and crt by the renderer: the picture at a whole multiple
@@ -643,12 +689,14 @@ private:
     ScaleMode scaleMode = ScaleMode::Sharp;
     int32_t vsyncRate = 0;    // the refresh presentation waits for; 0 without --vsync
     int64_t framesShown = 0;  // Show calls so far, for leaving frames out under --vsync
-    // The software path's rows as last sent to the window surface shownOn,
+    // The processor path's rows as last sent to the window surface shownOn,
     // of shownWidth x shownHeight; only while shownValid.
     std::vector<uint8_t> shown;
     std::vector<SDL_Rect> changedBands;
+    std::vector<uint8_t> changedRows;   // per source row, this frame
+    std::vector<RowBand> sharpBands;    // the output rows the sharp scaler wrote
     std::vector<uint32_t> scaledRow;  // ScaleUpWholeStreamed's scratch row
-    SDL_Surface* shownOn = nullptr;
+    const SDL_Surface* shownOn = nullptr;
     int32_t shownWidth = 0, shownHeight = 0;
     bool shownValid = false;
     bool videoStarted = false;
