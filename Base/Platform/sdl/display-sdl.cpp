@@ -460,15 +460,24 @@ private:
         return converted;
     }
 
+    // The black bars around the picture's place on an output of w x h
+    // pixels, into bars; how many there are (0 to 4).
+    static int BarsAround(const PictureRect& place, int w, int h, SDL_Rect* bars) {
+        SDL_Rect all[4] = {{0, 0, w, place.y},
+                           {0, place.y + place.h, w, h - place.y - place.h},
+                           {0, place.y, place.x, place.h},
+                           {place.x + place.w, place.y, w - place.x - place.w, place.h}};
+        int n = 0;
+        for (const SDL_Rect& bar : all)
+            if (bar.w > 0 && bar.h > 0) bars[n++] = bar;
+        return n;
+    }
+
     // Black around the picture's place; the place itself is left alone.
     void ClearBars(SDL_Surface* out, const PictureRect& place) {
-        Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
-        SDL_Rect bars[4] = {{0, 0, out->w, place.y},
-                            {0, place.y + place.h, out->w, out->h - place.y - place.h},
-                            {0, place.y, place.x, place.h},
-                            {place.x + place.w, place.y, out->w - place.x - place.w, place.h}};
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
+        SDL_Rect bars[4];
+        int n = BarsAround(place, out->w, out->h, bars);
+        SDL_FillRects(out, bars, n, SDL_MapRGB(out->format, 0, 0, 0));
     }
 
     // Sharp and crt on a renderer without render targets: our scaler draws
@@ -525,8 +534,13 @@ private:
         if (SDL_SetRenderTarget(renderer, enlarged) != 0) return;
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
+        // Only the bars need black (the back buffer's old contents are
+        // undefined); the picture covers the rest. A software OpenGL clears
+        // at a cost of its own, several milliseconds a frame at 1920x1080.
+        SDL_Rect bars[4];
+        int n = BarsAround(place, w, h, bars);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (n > 0) SDL_RenderFillRects(renderer, bars, n);
         SDL_Rect rect = {place.x, place.y, place.w, place.h};
         SDL_RenderCopy(renderer, enlarged, nullptr, &rect);
         if (scaleMode == ScaleMode::Crt) DrawScanLines(rect);
