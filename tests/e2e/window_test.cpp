@@ -227,4 +227,18 @@ TEST_F(RealWindow, AltEnterKeepsTheMode) {
     ExpectPlace(screen, 320, 60, 1600, 1020, Flat);
 }
 
+// A misspelt LUMORA_SCALER is refused with its value and the two it takes,
+// before any window opens.
+TEST_F(RealWindow, AnUnknownScalerIsRefused) {
+    std::string command = "cd '" + run.Folder().string() + "' && LUMORA_SCALER=gpu DISPLAY=" + display +
+                          " '" LUMORA_BINARY_DIR "/lumora' --archive show.bigfile --mute --frames 5 >out.txt 2>err.txt";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(run.Folder() / "err.txt");
+    std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("LUMORA_SCALER is \"gpu\": it takes \"renderer\" or \"processor\""), std::string::npos)
+        << errors;
+}
+
 }  // namespace

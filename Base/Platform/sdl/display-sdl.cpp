@@ -25,8 +25,9 @@
 // scaler, fit by SDL's scaled blit. Only the rows that changed since the last
 // frame are scaled and sent. A software OpenGL would instead shade every
 // pixel of the screen each frame, and filter sharp's target linearly at
-// several times that cost. LUMORA_SCALER=renderer or =processor overrides the
-// choice (the tests run both paths on one display that way).
+// several times that cost. --vsync keeps the renderer, which alone can wait
+// for the refresh. LUMORA_SCALER=renderer or =processor overrides the choice
+// (the tests run both paths on one display that way).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -142,8 +143,10 @@ public:
         if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
         SDL_RendererInfo info;
         bool onProcessor = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        // --vsync keeps the renderer even where it draws in software: only
+        // it can wait for the refresh.
         if (choice == ScalerChoice::Processor ||
-            (choice == ScalerChoice::ByRenderer && RendererDrawsOnProcessor(renderer)))
+            (choice == ScalerChoice::ByRenderer && !options.vsync && RendererDrawsOnProcessor(renderer)))
             onProcessor = true;
         if (options.vsync && !onProcessor && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
             SDL_DisplayMode screen;
