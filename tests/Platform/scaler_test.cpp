@@ -257,4 +257,45 @@ TEST(ScaleSharp, ChangedRowsMatchAWholeRedraw) {
     }
 }
 
+// Each channel is rounded as stated, once across, once down and once for
+// the scan line: (a * (256 - w) + b * w + 128) >> 8, then (v * light + 128)
+// >> 8. Four-pixel steps and the odd pixels after them must agree.
+TEST(ScaleSharp, RoundsEachChannelAsStated) {
+    const int32_t width = 37, height = 23, outWidth = 150, outHeight = 101;
+    std::vector<uint32_t> picture = Patches(width, height);
+    for (size_t i = 0; i < picture.size(); i++) picture[i] |= (uint32_t)(i * 53 & 0xFF) << 24;
+    std::vector<SharpTap> columns(outWidth), rows(outHeight);
+    SharpTaps(width, outWidth, columns.data());
+    SharpTaps(height, outHeight, rows.data());
+    auto blend = [](uint32_t a, uint32_t b, int32_t w, int c) {
+        return (Channel(a, c) * (256 - w) + Channel(b, c) * w + 128) >> 8;
+    };
+    for (bool scanLines : {false, true}) {
+        SCOPED_TRACE(scanLines ? "crt" : "sharp");
+        std::vector<uint32_t> out = Sharp(picture, width, height, outWidth, outHeight, scanLines, 1);
+        for (int32_t y = 0; y < outHeight; y++) {
+            int32_t light = scanLines ? ScanLineBrightness(y, height, outHeight) : 256;
+            for (int32_t x = 0; x < outWidth; x++) {
+                auto across = [&](int32_t row) {
+                    const uint32_t* in = &picture[(size_t)row * width];
+                    SharpTap t = columns[x];
+                    uint32_t p = 0;
+                    for (int c = 0; c < 4; c++)
+                        p |= (uint32_t)(t.weight ? blend(in[t.index], in[t.index + 1], t.weight, c)
+                                                 : Channel(in[t.index], c))
+                             << (8 * c);
+                    return p;
+                };
+                SharpTap t = rows[y];
+                uint32_t upper = across(t.index), lower = t.weight ? across(t.index + 1) : upper;
+                for (int c = 0; c < 4; c++) {
+                    uint32_t v = t.weight ? blend(upper, lower, t.weight, c) : Channel(upper, c);
+                    if (light != 256) v = (v * light + 128) >> 8;
+                    ASSERT_EQ(Channel(out[(size_t)y * outWidth + x], c), v) << x << "," << y << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -47,6 +47,41 @@ void StreamRow(uint32_t* out, const uint32_t* row, int32_t count) {
     memcpy(out, row, (size_t)count * 4);
 }
 
+// out[x]: upper[x] blended towards lower[x] by weight/256 (none at 0), then
+// times light/256 (none at 256), count pixels, rounded as Blend and Dim do.
+// Four pixels a step in 16-bit lanes where SSE2 is there: 32-bit multiplies
+// cost it several instructions each, 16-bit ones one.
+void BlendDimRow(uint32_t* out, const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint32_t light,
+                 int32_t count) {
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i keepBy = _mm_set1_epi16((short)(256 - weight)), weightBy = _mm_set1_epi16((short)weight);
+    const __m128i lightBy = _mm_set1_epi16((short)light);
+    for (; x + 4 <= count; x += 4) {
+        __m128i a = _mm_loadu_si128((const __m128i*)(upper + x));
+        __m128i low = _mm_unpacklo_epi8(a, zero), high = _mm_unpackhi_epi8(a, zero);
+        if (weight) {
+            __m128i b = _mm_loadu_si128((const __m128i*)(lower + x));
+            __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+            low = _mm_add_epi16(_mm_mullo_epi16(low, keepBy), _mm_mullo_epi16(bLow, weightBy));
+            high = _mm_add_epi16(_mm_mullo_epi16(high, keepBy), _mm_mullo_epi16(bHigh, weightBy));
+            low = _mm_srli_epi16(_mm_add_epi16(low, half), 8);
+            high = _mm_srli_epi16(_mm_add_epi16(high, half), 8);
+        }
+        if (light != 256) {
+            low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, lightBy), half), 8);
+            high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, lightBy), half), 8);
+        }
+        _mm_storeu_si128((__m128i*)(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; x++) {
+        uint32_t p = weight ? Blend(upper[x], lower[x], weight) : upper[x];
+        out[x] = light != 256 ? Dim(p, light) : p;
+    }
+}
+
 // Makes the tables for these sizes; false when they were made already (the
 // wide rows then still hold the last picture's).
 bool Prepare(SharpScratch* s, int32_t width, int32_t height, int32_t outWidth, int32_t outHeight, bool scanLines) {
@@ -183,17 +218,7 @@ void ScaleSharpChangedRows(const uint32_t* source, int32_t sourcePitch, int32_t 
         if (tap.index != made.index || tap.weight != made.weight || light != madeLight) {
             made = tap;
             madeLight = light;
-            if (tap.weight == 0) {
-                for (int32_t x = 0; x < outWidth; x++) row[x] = Dim(upper[x], light);
-            } else {
-                const uint32_t* lower = upper + outWidth;
-                uint32_t weight = (uint32_t)tap.weight;
-                if (light == 256) {
-                    for (int32_t x = 0; x < outWidth; x++) row[x] = Blend(upper[x], lower[x], weight);
-                } else {
-                    for (int32_t x = 0; x < outWidth; x++) row[x] = Dim(Blend(upper[x], lower[x], weight), light);
-                }
-            }
+            BlendDimRow(row, upper, tap.weight ? upper + outWidth : upper, (uint32_t)tap.weight, light, outWidth);
         }
         StreamRow(out, row, outWidth);
     }
