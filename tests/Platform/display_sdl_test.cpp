@@ -234,13 +234,18 @@ protected:
         // Ready once the frame buffer file and the display's socket are there.
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
         for (int i = 0; i < 100 && (ReadScreen().empty() || access(socket.c_str(), F_OK) != 0); i++) SDL_Delay(50);
+        // A fatal error in the display ends this process through exit():
+        // the server must not outlive it.
+        std::atexit(TearDownTestSuite);
     }
     static void TearDownTestSuite() {
         if (xvfb > 0) {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, nullptr, 0);
         }
+        xvfb = 0;
         if (!fbdir.empty()) system(("rm -rf '" + fbdir + "'").c_str());
+        fbdir.clear();
     }
     void SetUp() override {
         if (xvfb <= 0 || ReadScreen().empty()) GTEST_SKIP() << "no Xvfb";
