@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Base/Platform/sdl/scaler.h"
@@ -199,6 +200,100 @@ TEST(ScaleSharp, ScanLinesDarkenOnlyBetweenRows) {
                 darkest = light < darkest ? light : darkest;
             }
             EXPECT_LT(darkest, 200) << "source row " << row;
+        }
+    }
+}
+
+// Redrawing only the rows that changed gives the picture a whole redraw
+// gives, and names exactly the output rows it wrote: shrinking (a seam
+// between two changed rows), enlarging by a whole factor and by a fraction,
+// with and without scan lines; no row changed writes nothing.
+TEST(ScaleSharp, ChangedRowsMatchAWholeRedraw) {
+    struct Case {
+        int32_t outWidth, outHeight;
+        bool scanLines;
+        std::vector<int32_t> changedRows;
+    } cases[] = {
+        {10, 7, false, {0, 3}},     {24, 18, false, {5}},       {27, 20, true, {0, 1, 11}},
+        {45, 33, true, {11}},       {45, 33, false, {}},        {33, 29, true, {2, 3, 4}},
+    };
+    const int32_t width = 12, height = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outWidth) + "x" + std::to_string(c.outHeight));
+        std::vector<uint32_t> before = Patches(width, height), after = before;
+        std::vector<uint8_t> changed(height, 0);
+        for (int32_t row : c.changedRows) {
+            changed[row] = 1;
+            for (int32_t x = 0; x < width; x++) after[(size_t)row * width + x] ^= 0x00A05F3Cu + (uint32_t)x;
+        }
+        SharpScratch scratch;
+        std::vector<uint32_t> out((size_t)c.outWidth * c.outHeight);
+        ScaleSharp(before.data(), width * 4, width, height, out.data(), c.outWidth * 4, c.outWidth, c.outHeight,
+                   c.scanLines, &scratch);
+        std::vector<uint32_t> old = out;
+        std::vector<RowBand> bands;
+        ScaleSharpChangedRows(after.data(), width * 4, width, height, out.data(), c.outWidth * 4, c.outWidth,
+                              c.outHeight, c.scanLines, changed.data(), &scratch, &bands);
+        EXPECT_EQ(out, Sharp(after, width, height, c.outWidth, c.outHeight, c.scanLines, 0));
+        std::vector<bool> written(c.outHeight, false);
+        int32_t last = -1;
+        for (const RowBand& band : bands) {
+            EXPECT_GT(band.first, last) << "bands in order, apart";
+            for (int32_t y = band.first; y < band.first + band.count; y++) written[y] = true;
+            last = band.first + band.count;
+        }
+        // Written: the rows whose taps read a changed row; each may differ.
+        std::vector<SharpTap> taps(c.outHeight);
+        SharpTaps(height, c.outHeight, taps.data());
+        for (int32_t y = 0; y < c.outHeight; y++) {
+            bool reads = changed[taps[y].index] || (taps[y].weight && changed[taps[y].index + 1]);
+            EXPECT_EQ(written[y], reads) << "row " << y;
+            if (!reads) {
+                EXPECT_TRUE(std::equal(old.begin() + (ptrdiff_t)y * c.outWidth,
+                                       old.begin() + (ptrdiff_t)(y + 1) * c.outWidth,
+                                       out.begin() + (ptrdiff_t)y * c.outWidth));
+            }
+        }
+    }
+}
+
+// Each channel is rounded as stated, once across, once down and once for
+// the scan line: (a * (256 - w) + b * w + 128) >> 8, then (v * light + 128)
+// >> 8. Four-pixel steps and the odd pixels after them must agree.
+TEST(ScaleSharp, RoundsEachChannelAsStated) {
+    const int32_t width = 37, height = 23, outWidth = 150, outHeight = 101;
+    std::vector<uint32_t> picture = Patches(width, height);
+    for (size_t i = 0; i < picture.size(); i++) picture[i] |= (uint32_t)(i * 53 & 0xFF) << 24;
+    std::vector<SharpTap> columns(outWidth), rows(outHeight);
+    SharpTaps(width, outWidth, columns.data());
+    SharpTaps(height, outHeight, rows.data());
+    auto blend = [](uint32_t a, uint32_t b, int32_t w, int c) {
+        return (Channel(a, c) * (256 - w) + Channel(b, c) * w + 128) >> 8;
+    };
+    for (bool scanLines : {false, true}) {
+        SCOPED_TRACE(scanLines ? "crt" : "sharp");
+        std::vector<uint32_t> out = Sharp(picture, width, height, outWidth, outHeight, scanLines, 1);
+        for (int32_t y = 0; y < outHeight; y++) {
+            int32_t light = scanLines ? ScanLineBrightness(y, height, outHeight) : 256;
+            for (int32_t x = 0; x < outWidth; x++) {
+                auto across = [&](int32_t row) {
+                    const uint32_t* in = &picture[(size_t)row * width];
+                    SharpTap t = columns[x];
+                    uint32_t p = 0;
+                    for (int c = 0; c < 4; c++)
+                        p |= (uint32_t)(t.weight ? blend(in[t.index], in[t.index + 1], t.weight, c)
+                                                 : Channel(in[t.index], c))
+                             << (8 * c);
+                    return p;
+                };
+                SharpTap t = rows[y];
+                uint32_t upper = across(t.index), lower = t.weight ? across(t.index + 1) : upper;
+                for (int c = 0; c < 4; c++) {
+                    uint32_t v = t.weight ? blend(upper, lower, t.weight, c) : Channel(upper, c);
+                    if (light != 256) v = (v * light + 128) >> 8;
+                    ASSERT_EQ(Channel(out[(size_t)y * outWidth + x], c), v) << x << "," << y << " channel " << c;
+                }
+            }
         }
     }
 }

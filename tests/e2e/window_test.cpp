@@ -2,7 +2,10 @@
 // 1920x1080 (the first free display number, as Xvfb picks it), read back from the frame buffer Xvfb keeps in a
 // file (-fbdir, XWD format). The show is one flat colour, so the picture's
 // place, the black around it and the scan lines can be told apart exactly;
-// the scalers' pixels are checked in tests/Platform.
+// the scalers' pixels are checked in tests/Platform. Each mode runs on both
+// paths: LUMORA_SCALER=renderer (Mesa's OpenGL scales, with a render target)
+// and LUMORA_SCALER=processor (our scalers draw into the window; what Mesa's
+// software OpenGL gets when left to choose).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -92,9 +95,11 @@ protected:
 
     // Starts lumora full screen in the given mode and waits until the
     // screen's centre shows the colour (or a dimmed row of it, for crt).
-    std::vector<uint32_t> Start(const std::string& mode) {
-        std::string command = "cd '" + run.Folder().string() + "' && DISPLAY=" + display + " '" LUMORA_BINARY_DIR
-                              "/lumora' --archive show.bigfile --mute --scale-mode " + mode +
+    std::vector<uint32_t> Start(const std::string& mode, const std::string& scaler = "") {
+        Stop();
+        std::string driver = scaler.empty() ? "" : "LUMORA_SCALER=" + scaler + " ";
+        std::string command = "cd '" + run.Folder().string() + "' && " + driver + "DISPLAY=" + display +
+                              " '" LUMORA_BINARY_DIR "/lumora' --archive show.bigfile --mute --scale-mode " + mode +
                               " >out.txt 2>err.txt & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe || fscanf(pipe, "%d", &lumora) != 1) lumora = 0;
@@ -152,37 +157,57 @@ protected:
 
 auto Flat = [](uint32_t p, int32_t) { return p == kColour; };
 
+// The two paths: the renderer scales, or our scalers do.
+const char* const kScalers[] = {"renderer", "processor"};
+
 TEST_F(RealWindow, IntegerIsTheLargestWholeMultipleCentred) {
-    std::vector<uint32_t> screen = Start("integer");
-    ExpectPlace(screen, 320, 60, 1600, 1020, Flat);
+    for (const char* driver : kScalers) {
+        SCOPED_TRACE(driver);
+        ExpectPlace(Start("integer", driver), 320, 60, 1600, 1020, Flat);
+    }
 }
 
 // The default mode: the full height at 4:3.
 TEST_F(RealWindow, SharpFillsTheHeight) {
-    std::vector<uint32_t> screen = Start("sharp");
-    ExpectPlace(screen, 240, 0, 1680, 1080, Flat);
+    for (const char* driver : kScalers) {
+        SCOPED_TRACE(driver);
+        ExpectPlace(Start("sharp", driver), 240, 0, 1680, 1080, Flat);
+    }
 }
 
 TEST_F(RealWindow, FitFillsTheHeight) {
-    std::vector<uint32_t> screen = Start("fit");
-    ExpectPlace(screen, 240, 0, 1680, 1080, Flat);
+    for (const char* driver : kScalers) {
+        SCOPED_TRACE(driver);
+        ExpectPlace(Start("fit", driver), 240, 0, 1680, 1080, Flat);
+    }
 }
 
 // crt: sharp's place; whole rows are the colour or a darker shade of it, and
-// every source row (4.5 screen rows) has a darkened one.
+// every source row (4.5 screen rows) has a darkened one. Both paths darken
+// the same rows, by the same amount within one step of rounding.
 TEST_F(RealWindow, CrtDarkensLinesBetweenRows) {
-    std::vector<uint32_t> screen = Start("crt");
-    std::vector<uint32_t> rowColour(kScreenH, 0);
-    for (int32_t y = 0; y < kScreenH; y++) rowColour[y] = screen.empty() ? 0 : screen[(size_t)y * kScreenW + 960];
-    ExpectPlace(screen, 240, 0, 1680, 1080, [&](uint32_t p, int32_t y) {
-        bool darker = (p >> 16) <= 0x30 && ((p >> 8) & 0xFF) <= 0x70 && (p & 0xFF) <= 0xB0;
-        return p == rowColour[y] && darker;
-    });
-    for (int32_t row = 0; row < 240; row++) {
-        bool dark = false;
-        for (int32_t y = row * 1080 / 240; y < (row + 1) * 1080 / 240; y++) dark |= rowColour[y] < kColour;
-        EXPECT_TRUE(dark) << "source row " << row;
+    std::vector<std::vector<uint32_t>> rowColours;
+    for (const char* driver : kScalers) {
+        SCOPED_TRACE(driver);
+        std::vector<uint32_t> screen = Start("crt", driver);
+        std::vector<uint32_t> rowColour(kScreenH, 0);
+        for (int32_t y = 0; y < kScreenH; y++) rowColour[y] = screen.empty() ? 0 : screen[(size_t)y * kScreenW + 960];
+        ExpectPlace(screen, 240, 0, 1680, 1080, [&](uint32_t p, int32_t y) {
+            bool darker = (p >> 16) <= 0x30 && ((p >> 8) & 0xFF) <= 0x70 && (p & 0xFF) <= 0xB0;
+            return p == rowColour[y] && darker;
+        });
+        for (int32_t row = 0; row < 240; row++) {
+            bool dark = false;
+            for (int32_t y = row * 1080 / 240; y < (row + 1) * 1080 / 240; y++) dark |= rowColour[y] < kColour;
+            EXPECT_TRUE(dark) << "source row " << row;
+        }
+        rowColours.push_back(rowColour);
     }
+    for (int32_t y = 0; y < kScreenH; y++)
+        for (int shift = 0; shift < 24; shift += 8) {
+            int32_t a = (int32_t)(rowColours[0][y] >> shift & 0xFF), b = (int32_t)(rowColours[1][y] >> shift & 0xFF);
+            EXPECT_LE(abs(a - b), 1) << "row " << y;
+        }
 }
 
 // Alt+Enter to the window and back keeps the mode.
@@ -200,6 +225,20 @@ TEST_F(RealWindow, AltEnterKeepsTheMode) {
     ASSERT_EQ(system(key.c_str()), 0);
     screen = WaitFor([](const std::vector<uint32_t>& s) { return s[540 * kScreenW + 1500] == kColour; });
     ExpectPlace(screen, 320, 60, 1600, 1020, Flat);
+}
+
+// A misspelt LUMORA_SCALER is refused with its value and the two it takes,
+// before any window opens.
+TEST_F(RealWindow, AnUnknownScalerIsRefused) {
+    std::string command = "cd '" + run.Folder().string() + "' && LUMORA_SCALER=gpu DISPLAY=" + display +
+                          " '" LUMORA_BINARY_DIR "/lumora' --archive show.bigfile --mute --frames 5 >out.txt 2>err.txt";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(run.Folder() / "err.txt");
+    std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("LUMORA_SCALER is \"gpu\": it takes \"renderer\" or \"processor\""), std::string::npos)
+        << errors;
 }
 
 }  // namespace

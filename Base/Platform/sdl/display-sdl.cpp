@@ -3,23 +3,34 @@
 // bars as options.scaleMode says (Base/Platform/sdl/scaler.h); windowed, the
 // window is the picture times options.scale, centred, and a resized window is
 // filled the same way. The surface is a streaming texture in the layout the
-// options ask for, so each converter serves a real surface; for fit and
-// integer SDL scales it nearest-neighbour, for sharp and crt our scaler draws
-// the enlarged picture into a second texture.
+// options ask for, so each converter serves a real surface, and the renderer
+// scales it: fit and integer nearest-neighbour; sharp in two draws, nearest
+// into a render target at a whole multiple of the picture and then smoothly
+// down to the picture's place; crt the same with the scan lines drawn over it
+// as translucent black rows. Only the 320x240 picture is uploaded
+// each frame, whatever the display's size. A renderer without render targets
+// gets sharp and crt from our scaler (Base/Platform/sdl/scaler.h) in a second
+// texture of the picture's place.
 //
 // --vsync: presentation waits for the display's refresh. The main loop keeps
 // the show at 70 frames a second; below 70 Hz the frames no refresh would
 // show are not presented (one in seven at 60 Hz), above it the display
 // repeats frames by itself.
 //
-// Where SDL can only render in software (no GPU, or the dummy driver), the
-// renderer is set aside and the picture is drawn straight into the window's
-// own surface, which is what SDL's software renderer presents anyway: a whole
-// multiple of the picture by our row-copying scaler, sharp and crt by our
-// scaler, fit by SDL's scaled blit, between black bars. That saves a clear and
-// SDL's per-pixel stretch each frame.
+// Where the renderer draws on the processor anyway (SDL's software renderer,
+// the dummy driver, or an OpenGL that rasterises in software, such as Mesa's
+// llvmpipe under Xvfb), the renderer is set aside and our scalers draw the
+// picture straight into the window's own surface, between black bars: a
+// whole multiple by the row-copying scaler, sharp and crt by the sharp
+// scaler, fit by SDL's scaled blit. Only the rows that changed since the last
+// frame are scaled and sent. A software OpenGL would instead shade every
+// pixel of the screen each frame, and filter sharp's target linearly at
+// several times that cost. --vsync keeps the renderer, which alone can wait
+// for the refresh. LUMORA_SCALER=renderer or =processor overrides the choice
+// (the tests run both paths on one display that way).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +41,7 @@
 #include "Base/Platform/sdl/scaler.h"
 #include "Base/Platform/sdl/scancodes.h"
 #include "Base/Platform/sdl/sdl-pixels.h"
+#include "Base/Platform/sdl/software-gl.h"
 #include "Base/Platform/sdl/upscale.h"
 #include "Base/System/display-backend.h"
 #include "Base/System/frame-choice.h"
@@ -50,6 +62,18 @@ void ShowFatalErrorBox(const char* title, const char* message) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, gBoxParent);
 }
 
+// Which path scales the picture: LUMORA_SCALER=renderer or =processor, or
+// unset (or empty) for the choice by the renderer. Anything else is fatal.
+enum class ScalerChoice { ByRenderer, Renderer, Processor };
+
+ScalerChoice ScalerFromEnvironment() {
+    const char* value = getenv("LUMORA_SCALER");
+    if (!value || !*value) return ScalerChoice::ByRenderer;
+    if (strcmp(value, "renderer") == 0) return ScalerChoice::Renderer;
+    if (strcmp(value, "processor") == 0) return ScalerChoice::Processor;
+    FatalError("LUMORA_SCALER is \"%s\": it takes \"renderer\" or \"processor\"", value);
+}
+
 class SdlDisplay : public DisplayBackend, public KeySource {
 public:
     ~SdlDisplay() override { Close(); }
@@ -64,6 +88,7 @@ public:
         layout = LayoutForOptions(options);
         Uint32 format = SdlFormatForLayout(layout);
         if (!format) FatalError("No converter for the screen's pixel format");
+        ScalerChoice choice = ScalerFromEnvironment();
 
         // Without a display (over ssh, say) SDL fails or falls back to an
         // off-screen driver, and the show would play unseen. A driver the
@@ -99,12 +124,23 @@ public:
         gBoxParent = window;
         if (options.errorBox) SetFatalErrorBox(ShowFatalErrorBox);
 
+        // The window's surface (the processor path) goes to the X server as
+        // shared memory. SDL would otherwise present it through an OpenGL
+        // texture, a full-screen draw each frame, which a software OpenGL
+        // does on the processor. Set before the renderer: SDL's software
+        // renderer makes the surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without --vsync the main loop paces the frames itself.
         renderer = SDL_CreateRenderer(window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         if (!renderer) FatalError("Could not create the renderer: %s", SDL_GetError());
         SDL_RendererInfo info;
-        bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        if (options.vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        bool onProcessor = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        // --vsync keeps the renderer even where it draws in software: only
+        // it can wait for the refresh.
+        if (choice == ScalerChoice::Processor ||
+            (choice == ScalerChoice::ByRenderer && !options.vsync && RendererDrawsOnProcessor(renderer)))
+            onProcessor = true;
+        if (options.vsync && !onProcessor && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
             SDL_DisplayMode screen;
             vsyncRate = SDL_GetWindowDisplayMode(window, &screen) == 0 && screen.refresh_rate > 0
                             ? screen.refresh_rate
@@ -113,10 +149,11 @@ public:
             fprintf(stderr, "lumora: --vsync needs a renderer that waits for the refresh; the frames are paced "
                             "by the clock\n");
         }
-        if (software) {
+        if (onProcessor) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         } else if (scaleMode == ScaleMode::Fit || scaleMode == ScaleMode::Integer) {
+            logicalSize = true;
             // SDL scales the picture, nearest pixels, at its aspect ratio
             // (integer: whole multiples only); the clear colour (black) fills
             // the rest.
@@ -126,9 +163,16 @@ public:
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
             texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
             if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+        } else if (SDL_RenderTargetSupported(renderer)) {
+            // sharp and crt, drawn by the renderer (ShowSharpByRenderer).
+            texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            if (!texture) FatalError("Could not create the screen texture: %s", SDL_GetError());
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
-        // The software path, and sharp and crt on a renderer, take the frame
-        // in a surface of our own and scale it themselves.
+        // The processor path, and sharp and crt on a renderer without render
+        // targets, take the frame in a surface of our own and scale it
+        // themselves.
         if (!texture) {
             picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
             if (!picture) FatalError("Could not create the screen surface: %s", SDL_GetError());
@@ -184,6 +228,10 @@ private:
             ShowScaledTexture();
             return;
         }
+        if (!logicalSize) {
+            ShowSharpByRenderer();
+            return;
+        }
         // The bars beside a picture that does not fill the output are cleared
         // each frame (the back buffer's old contents are undefined). A picture
         // scaled by a whole number covers every pixel, and clearing first
@@ -232,6 +280,12 @@ public:
         }
         if (texture) SDL_DestroyTexture(texture);
         if (scaled) SDL_DestroyTexture(scaled);
+        if (enlarged) SDL_DestroyTexture(enlarged);
+        enlarged = nullptr;
+        enlargedFactorX = enlargedFactorY = 0;
+        scanLines.clear();
+        scanLinesPlace = SDL_Rect{0, 0, 0, 0};
+        logicalSize = false;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (picture) SDL_FreeSurface(picture);
         if (converted) SDL_FreeSurface(converted);
@@ -274,7 +328,7 @@ private:
     // has already turned it into picture pixels.
     void HandleClick(int32_t windowX, int32_t windowY) {
         int32_t x = windowX, y = windowY;
-        if (picture || !renderer) {
+        if (!logicalSize) {
             int32_t w, h;
             SDL_GetWindowSize(window, &w, &h);
             PictureRect place = PlacePicture(scaleMode, w, h, width, height);
@@ -356,43 +410,34 @@ private:
         return SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && FillsOutput(w, h);
     }
 
-    // The software path: the picture into the window's surface, then that
+    // The processor path: the picture into the window's surface, then that
     // surface to the screen. The surface is fetched each time, since SDL
     // makes a new one when the window changes size.
     void ShowOnWindowSurface() {
         SDL_Surface* out = SDL_GetWindowSurface(window);
         if (!out) return;
         PictureRect place = PlacePicture(scaleMode, out->w, out->h, width, height);
-        bool whole = place.w % width == 0 && place.h == place.w / width * height;
         const SDL_Surface* source = scaleMode == ScaleMode::Fit ? nullptr : PictureIn(out->format->format);
-        if (source && whole && scaleMode != ScaleMode::Crt) {
-            // Sharp at a whole multiple is the same picture as integer.
-            ShowChangedRows(out, source, place);
-            return;
-        }
-        shownValid = false;
         if (source) {
-            ClearBars(out, place);
-            if (SDL_LockSurface(out) != 0) return;
-            ScaleSharp((const uint32_t*)source->pixels, source->pitch, width, height,
-                       (uint32_t*)((uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4),
-                       out->pitch, place.w, place.h, scaleMode == ScaleMode::Crt, &sharp);
-            SDL_UnlockSurface(out);
-            SDL_UpdateWindowSurface(window);
+            ShowChangedRows(out, source, place);
             return;
         }
         // fit (or a window surface we cannot scale into): the largest size
         // that keeps the aspect ratio, centred, as the renderer's logical
-        // size places it, by SDL's scaled blit.
+        // size places it, by SDL's scaled blit. The bars stay black while
+        // the surface lasts.
         float factor = SDL_min((float)out->w / width, (float)out->h / height);
         SDL_Rect rect;
         rect.w = (int)SDL_floorf(width * factor);
         rect.h = (int)SDL_floorf(height * factor);
         rect.x = (out->w - rect.w) / 2;
         rect.y = (out->h - rect.h) / 2;
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        bool same = SameSurfaceAsShown(out);
+        if (!same) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
         SDL_BlitScaled(picture, nullptr, out, &rect);
-        SDL_UpdateWindowSurface(window);
+        if (same) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+        else SDL_UpdateWindowSurface(window);
+        MarkShown(out);
     }
 
     // The picture in a 32-bit layout, for our scalers: the picture itself
@@ -410,19 +455,29 @@ private:
         return converted;
     }
 
-    // Black around the picture's place; the place itself is left alone.
-    void ClearBars(SDL_Surface* out, const PictureRect& place) {
-        Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
-        SDL_Rect bars[4] = {{0, 0, out->w, place.y},
-                            {0, place.y + place.h, out->w, out->h - place.y - place.h},
-                            {0, place.y, place.x, place.h},
-                            {place.x + place.w, place.y, out->w - place.x - place.w, place.h}};
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, black);
+    // The black bars around the picture's place on an output of w x h
+    // pixels, into bars; how many there are (0 to 4).
+    static int BarsAround(const PictureRect& place, int w, int h, SDL_Rect* bars) {
+        SDL_Rect all[4] = {{0, 0, w, place.y},
+                           {0, place.y + place.h, w, h - place.y - place.h},
+                           {0, place.y, place.x, place.h},
+                           {place.x + place.w, place.y, w - place.x - place.w, place.h}};
+        int n = 0;
+        for (const SDL_Rect& bar : all)
+            if (bar.w > 0 && bar.h > 0) bars[n++] = bar;
+        return n;
     }
 
-    // Sharp and crt on a renderer: our scaler draws the enlarged picture into
-    // a streaming texture of the picture's place, shown one to one.
+    // Black around the picture's place; the place itself is left alone.
+    void ClearBars(SDL_Surface* out, const PictureRect& place) {
+        SDL_Rect bars[4];
+        int n = BarsAround(place, out->w, out->h, bars);
+        SDL_FillRects(out, bars, n, SDL_MapRGB(out->format, 0, 0, 0));
+    }
+
+    // Sharp and crt on a renderer without render targets: our scaler draws
+    // the enlarged picture into a streaming texture of the picture's place,
+    // shown one to one (uploaded whole each frame: 6 MB on 1920x1080).
     void ShowScaledTexture() {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -449,48 +504,146 @@ private:
         SDL_RenderPresent(renderer);
     }
 
-    // A whole multiple in the window's own layout, at place. Rows equal to
-    // the ones last shown are neither enlarged nor sent again: the window
-    // surface still holds them, so a still picture, or the still parts of
-    // one, cost nothing. A new surface, or an expose, sends everything.
+    // Sharp and crt on a renderer with render targets. The picture is drawn
+    // nearest into the target at the whole factor our scaler enlarges by
+    // (SharpTaps: the multiple that fits, or one more), and the target
+    // linearly filtered into the picture's place: the same samples our
+    // scaler takes, rounded by the graphics card instead. crt dims the rows
+    // ScanLineBrightness says, as our scaler does.
+    void ShowSharpByRenderer() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        PictureRect place = PlacePicture(scaleMode, w, h, width, height);
+        int32_t factorX = (place.w + width - 1) / width, factorY = (place.h + height - 1) / height;
+        if (!enlarged || factorX != enlargedFactorX || factorY != enlargedFactorY) {
+            if (enlarged) SDL_DestroyTexture(enlarged);
+            enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         width * factorX, height * factorY);
+            enlargedFactorX = factorX;
+            enlargedFactorY = factorY;
+            if (!enlarged) return;
+            SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(enlarged, SDL_BLENDMODE_NONE);
+        }
+        // Every pixel of the target is drawn over, so it needs no clear.
+        if (SDL_SetRenderTarget(renderer, enlarged) != 0) return;
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        // Only the bars need black (the back buffer's old contents are
+        // undefined); the picture covers the rest. A software OpenGL clears
+        // at a cost of its own, several milliseconds a frame at 1920x1080.
+        SDL_Rect bars[4];
+        int n = BarsAround(place, w, h, bars);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if (n > 0) SDL_RenderFillRects(renderer, bars, n);
+        SDL_Rect rect = {place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(renderer, enlarged, nullptr, &rect);
+        if (scaleMode == ScaleMode::Crt) DrawScanLines(rect);
+        SDL_RenderPresent(renderer);
+    }
+
+    // crt's scan lines over the picture's place: each darkened row (or run of
+    // rows of the same brightness) a rectangle of black, alpha-blended so the
+    // row keeps brightness/256 of its light, as our scaler dims it. Only the
+    // darkened rows are drawn, about a third of the place; the rectangles are
+    // sorted by darkness and drawn one darkness at a time, and made again
+    // only when the place changes.
+    void DrawScanLines(const SDL_Rect& place) {
+        if (place.x != scanLinesPlace.x || place.y != scanLinesPlace.y || place.w != scanLinesPlace.w ||
+            place.h != scanLinesPlace.h) {
+            scanLinesPlace = place;
+            scanLines.clear();
+            for (int32_t y = 0; y < place.h;) {
+                int32_t light = ScanLineBrightness(y, height, place.h), first = y;
+                while (y < place.h && ScanLineBrightness(y, height, place.h) == light) y++;
+                if (light == 256) continue;
+                Uint8 alpha = (Uint8)(255 - (light * 255 + 128) / 256);
+                scanLines.push_back(ScanLine{alpha, SDL_Rect{place.x, place.y + first, place.w, y - first}});
+            }
+            std::sort(scanLines.begin(), scanLines.end(),
+                      [](const ScanLine& a, const ScanLine& b) { return a.alpha < b.alpha; });
+            scanLineRects.resize(scanLines.size());
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (size_t i = 0; i < scanLines.size();) {
+            size_t n = 0;
+            Uint8 alpha = scanLines[i].alpha;
+            for (; i < scanLines.size() && scanLines[i].alpha == alpha; i++) scanLineRects[n++] = scanLines[i].rows;
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
+            SDL_RenderFillRects(renderer, scanLineRects.data(), (int)n);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
+
+    // True when out is the surface last shown, as it was, and still holds
+    // what was sent: then only what changes needs drawing.
+    bool SameSurfaceAsShown(const SDL_Surface* out) const {
+        return shownValid && out == shownOn && out->w == shownWidth && out->h == shownHeight;
+    }
+
+    void MarkShown(const SDL_Surface* out) {
+        shownValid = true;
+        shownOn = out;
+        shownWidth = out->w;
+        shownHeight = out->h;
+    }
+
+    // The picture in the window's own layout, at place: a whole multiple by
+    // the row-copying scaler (sharp at a whole multiple is the same
+    // picture), else by the sharp scaler. Rows equal to the ones last shown
+    // are neither scaled nor sent again: the window surface still holds
+    // them, so a still picture, or the still parts of one, cost nothing. A
+    // new surface, or an expose, sends everything.
     void ShowChangedRows(SDL_Surface* out, const SDL_Surface* source, const PictureRect& place) {
-        int32_t factor = place.w / width;
+        bool whole = place.w % width == 0 && place.h == place.w / width * height && scaleMode != ScaleMode::Crt;
         size_t rowBytes = (size_t)width * 4;
-        if (out != shownOn || out->w != shownWidth || out->h != shownHeight) shownValid = false;
+        bool everything = !SameSurfaceAsShown(out);
         if (shown.size() != rowBytes * height) shown.assign(rowBytes * height, 0);
-        scaledRow.resize((size_t)place.w);
-        bool everything = !shownValid;
+        // Which source rows differ from the ones last shown; the copy of
+        // them is brought up to date.
+        changedRows.assign((size_t)height, 0);
+        bool any = false;
+        for (int32_t y = 0; y < height; y++) {
+            const uint8_t* row = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
+            if (!everything && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) continue;
+            memcpy(&shown[rowBytes * y], row, rowBytes);
+            changedRows[(size_t)y] = 1;
+            any = true;
+        }
+        if (!any) return;
         if (everything) ClearBars(out, place);
         if (SDL_LockSurface(out) != 0) return;
         uint8_t* corner = (uint8_t*)out->pixels + (int64_t)place.y * out->pitch + (int64_t)place.x * 4;
         std::vector<SDL_Rect>& bands = changedBands;
         bands.clear();
-        for (int32_t y = 0; y < height;) {
-            const uint8_t* row = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
-            if (shownValid && memcmp(row, &shown[rowBytes * y], rowBytes) == 0) {
-                y++;
-                continue;
+        if (whole) {
+            int32_t factor = place.w / width;
+            scaledRow.resize((size_t)place.w);
+            for (int32_t y = 0; y < height;) {
+                if (!changedRows[(size_t)y]) {
+                    y++;
+                    continue;
+                }
+                // A band of changed rows, enlarged at once.
+                int32_t first = y;
+                while (y < height && changedRows[(size_t)y]) y++;
+                ScaleUpWholeStreamed((const uint32_t*)((const uint8_t*)source->pixels + (int64_t)first * source->pitch),
+                                     source->pitch, width, y - first,
+                                     (uint32_t*)(corner + (int64_t)first * factor * out->pitch), out->pitch, factor,
+                                     scaledRow.data());
+                bands.push_back(SDL_Rect{place.x, place.y + first * factor, place.w, (y - first) * factor});
             }
-            // A band of changed rows, enlarged at once.
-            int32_t first = y;
-            while (y < height) {
-                const uint8_t* r = (const uint8_t*)source->pixels + (int64_t)y * source->pitch;
-                if (shownValid && memcmp(r, &shown[rowBytes * y], rowBytes) == 0) break;
-                memcpy(&shown[rowBytes * y], r, rowBytes);
-                y++;
-            }
-            ScaleUpWholeStreamed((const uint32_t*)row, source->pitch, width, y - first,
-                                 (uint32_t*)(corner + (int64_t)first * factor * out->pitch), out->pitch, factor,
-                                 scaledRow.data());
-            bands.push_back(SDL_Rect{place.x, place.y + first * factor, place.w, (y - first) * factor});
+        } else {
+            ScaleSharpChangedRows((const uint32_t*)source->pixels, source->pitch, width, height, (uint32_t*)corner,
+                                  out->pitch, place.w, place.h, scaleMode == ScaleMode::Crt,
+                                  everything ? nullptr : changedRows.data(), &sharp, &sharpBands);
+            for (const RowBand& band : sharpBands)
+                bands.push_back(SDL_Rect{place.x, place.y + band.first, place.w, band.count});
         }
         SDL_UnlockSurface(out);
         if (everything) SDL_UpdateWindowSurface(window);
         else if (!bands.empty()) SDL_UpdateWindowSurfaceRects(window, bands.data(), (int)bands.size());
-        shownValid = true;
-        shownOn = out;
-        shownWidth = out->w;
-        shownHeight = out->h;
+        MarkShown(out);
     }
 
     // The desktop's size in pixels; the windowed size when it cannot be read.
@@ -527,20 +680,32 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_Surface* picture = nullptr;    // our own picture (software path, sharp, crt); else null
+    SDL_Surface* picture = nullptr;    // our own picture (processor path, sharp, crt); else null
     SDL_Surface* converted = nullptr;  // the picture in the 32-bit layout a scaler writes
-    SDL_Texture* scaled = nullptr;     // sharp and crt on a renderer: the enlarged picture
+    SDL_Texture* scaled = nullptr;     // sharp and crt without render targets: our scaler's picture
+    SDL_Texture* enlarged = nullptr;   // sharp and crt by the renderer: the picture at a whole multiple
+    int32_t enlargedFactorX = 0, enlargedFactorY = 0;
+    struct ScanLine {
+        Uint8 alpha;    // how much of the row's light the line takes, 0..255
+        SDL_Rect rows;  // a run of output rows of that darkness
+    };
+    std::vector<ScanLine> scanLines;  // crt by the renderer, for scanLinesPlace
+    std::vector<SDL_Rect> scanLineRects;
+    SDL_Rect scanLinesPlace = {0, 0, 0, 0};
+    bool logicalSize = false;  // fit and integer on a renderer: SDL places and scales the picture
     int32_t scaledWidth = 0, scaledHeight = 0;
     SharpScratch sharp;
     ScaleMode scaleMode = ScaleMode::Sharp;
     int32_t vsyncRate = 0;    // the refresh presentation waits for; 0 without --vsync
     int64_t framesShown = 0;  // Show calls so far, for leaving frames out under --vsync
-    // The software path's rows as last sent to the window surface shownOn,
+    // The processor path's rows as last sent to the window surface shownOn,
     // of shownWidth x shownHeight; only while shownValid.
     std::vector<uint8_t> shown;
     std::vector<SDL_Rect> changedBands;
+    std::vector<uint8_t> changedRows;   // per source row, this frame
+    std::vector<RowBand> sharpBands;    // the output rows the sharp scaler wrote
     std::vector<uint32_t> scaledRow;  // ScaleUpWholeStreamed's scratch row
-    SDL_Surface* shownOn = nullptr;
+    const SDL_Surface* shownOn = nullptr;
     int32_t shownWidth = 0, shownHeight = 0;
     bool shownValid = false;
     bool videoStarted = false;

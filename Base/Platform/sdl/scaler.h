@@ -48,6 +48,7 @@ struct SharpScratch {
     std::vector<SharpTap> columns, rows;
     std::vector<int32_t> brightness;  // per output row, 256 = unchanged
     std::vector<uint32_t> wideRows;   // height rows of outWidth pixels
+    std::vector<uint32_t> row;        // one output row being made
 };
 
 // The sharp scaler (scanLines: crt). source: width x height pixels, rows
@@ -57,6 +58,22 @@ struct SharpScratch {
 void ScaleSharp(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
                 uint32_t* destination, int32_t destinationPitch, int32_t outWidth, int32_t outHeight,
                 bool scanLines, SharpScratch* scratch);
+
+// A run of output rows: first, and how many.
+struct RowBand {
+    int32_t first, count;
+};
+
+// The same for a picture of which only some rows changed since the last
+// call with this scratch, into a destination that still holds that call's
+// output: changed has one flag per source row (non-zero: changed), and only
+// the output rows that read a changed row are written, each run of them
+// added to *bands (cleared first). A null changed, or sizes or mode other
+// than the last call's, writes every row. A still picture costs nothing.
+void ScaleSharpChangedRows(const uint32_t* source, int32_t sourcePitch, int32_t width, int32_t height,
+                           uint32_t* destination, int32_t destinationPitch, int32_t outWidth, int32_t outHeight,
+                           bool scanLines, const uint8_t* changed, SharpScratch* scratch,
+                           std::vector<RowBand>* bands);
 
 // The scan-line brightness of output row y of outHeight for height source
 // rows, out of 256: full over most of each source row, darker over the part
