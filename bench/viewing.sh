@@ -50,7 +50,7 @@ per_frame() {
 median() { printf "%s\n" "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 for size in ${VIEWING_SIZES:-1920x1080 3840x2160}; do
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -noreset -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
   echo "== scaling modes, full screen $size on Xvfb, 700 frames of the show, ms of processor time a frame (median of $runs)"

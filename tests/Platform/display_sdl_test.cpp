@@ -223,7 +223,9 @@ protected:
     static void SetUpTestSuite() {
         if (system("command -v Xvfb >/dev/null 2>&1") != 0) return;
         fbdir = "/tmp/lumora-sdl-xvfb-" + std::to_string(getpid());
-        std::string command = "mkdir -p '" + fbdir + "' && Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp " +
+        // -noreset: left to itself the server starts over whenever its last
+        // client leaves, and a window opened in that moment finds no display.
+        std::string command = "mkdir -p '" + fbdir + "' && Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp " +
                               "-fbdir '" + fbdir + "' 2>/dev/null & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         int number = -1;

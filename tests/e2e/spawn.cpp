@@ -73,7 +73,9 @@ VirtualScreen::VirtualScreen(const fs::path& folder) {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 3);
     posix_spawn_file_actions_addopen(&files, 2, (folder / "xvfb.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+    // -noreset: left to itself the server starts over whenever its last
+    // client leaves, and a window opened in that moment finds no display.
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
     if (posix_spawnp(&pid, "Xvfb", &files, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
     close(pipeEnds[1]);

@@ -68,7 +68,9 @@ protected:
         fs::create_directories(fbdir);
         // Test processes may run side by side: each lets Xvfb pick a free
         // display and tell its number (-displayfd).
-        std::string command = "Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp -fbdir '" + fbdir.string() +
+        // -noreset: left to itself the server starts over whenever its last
+        // client leaves, and a window opened in that moment finds no display.
+        std::string command = "Xvfb -displayfd 1 -noreset -screen 0 1920x1080x24 -nolisten tcp -fbdir '" + fbdir.string() +
                               "' 2>/dev/null & echo $!";
         FILE* pipe = popen(command.c_str(), "r");
         int number = -1;
