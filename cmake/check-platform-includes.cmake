@@ -4,8 +4,8 @@
 # those of Windows (windows.h, shlobj.h, psapi.h and the like). Their headers lie in /usr/include,
 # so the compiler finds them from anywhere: this check stands in. Allowed beside
 # Base/Platform/: tests/e2e/export_test.cpp, which reads exported video back
-# with libav to check it, tests/Platform/display_sdl_test.cpp, which reads
-# the SDL window's surface back, and tests/Platform/sound_module_test.cpp, which
+# with libav to check it, tests/Platform/display_sdl_test.cpp and
+# tests/Platform/x11/display_sdl_x11_test.cpp, which read the SDL window back, and tests/Platform/sound_module_test.cpp, which
 # renders a module with libopenmpt untouched as the reference for the player.
 #
 # Runs at configure time (included from the top CMakeLists.txt) and as the
@@ -16,6 +16,7 @@ if(NOT LUMORA_SOURCE_DIR)
   set(LUMORA_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 endif()
 set(platform_allowed "tests/e2e/export_test.cpp" "tests/Platform/display_sdl_test.cpp"
+    "tests/Platform/x11/display_sdl_x11_test.cpp"
     "tests/Platform/sound_module_test.cpp")
 
 file(GLOB_RECURSE platform_sources RELATIVE ${LUMORA_SOURCE_DIR}
