@@ -13,12 +13,12 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
+import { studioFiles } from '../tests/web/harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web');
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
 const puppeteer = require('puppeteer-core');
-const files = ['studio.html', 'studio.js', 'studio-editor.js', 'lumora-studio.js', 'lumora-studio.wasm',
-               'velmorquenta.bigfile'];
+const files = studioFiles;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((request, response) => {

@@ -45,7 +45,7 @@ target_link_options(lumora PRIVATE
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS"
     "-sEXPORTED_FUNCTIONS=_main,_lumora_key,_lumora_start,_lumora_audio_render")
 
-foreach(page index.html page.js)
+foreach(page index.html page.js audio-out.js)
   add_custom_command(TARGET lumora POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different
               ${CMAKE_SOURCE_DIR}/Base/Platform/web/${page} $<TARGET_FILE_DIR:lumora>/${page})

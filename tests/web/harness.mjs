@@ -9,6 +9,12 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 
 // Serves the files of `site` (its top folder only); a missing one is a 404.
 // Resolves to { server, base } once it listens.
+// The files of each page in build-web/, as a site serves them.
+export const viewerFiles = ['index.html', 'page.js', 'audio-out.js', 'lumora.js', 'lumora.wasm',
+                            'velmorquenta.bigfile'];
+export const studioFiles = ['studio.html', 'studio.js', 'audio-out.js', 'studio-editor.js', 'lumora-studio.js',
+                            'lumora-studio.wasm', 'velmorquenta.bigfile'];
+
 export async function serveSite(site, defaultPage) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || defaultPage;

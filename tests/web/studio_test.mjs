@@ -25,7 +25,7 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
-import { launchChromium, serveSite } from './harness.mjs';
+import { launchChromium, serveSite, studioFiles } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -34,8 +34,7 @@ const puppeteer = require('puppeteer-core');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-studio-test-'));
 const site = path.join(scratch, 'site');
 fs.mkdirSync(site);
-for (const f of ['studio.html', 'studio.js', 'studio-editor.js', 'lumora-studio.js', 'lumora-studio.wasm',
-                 'velmorquenta.bigfile'])
+for (const f of studioFiles)
   fs.copyFileSync(path.join(webDir, f), path.join(site, f));
 const showArchive = path.join(site, 'velmorquenta.bigfile');
 

@@ -17,7 +17,7 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
-import { launchChromium, serveSite } from './harness.mjs';
+import { launchChromium, serveSite, viewerFiles } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -26,7 +26,7 @@ const puppeteer = require('puppeteer-core');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-test-'));
 const site = path.join(scratch, 'site');
 fs.mkdirSync(site);
-for (const f of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'velmorquenta.bigfile'])
+for (const f of viewerFiles)
   fs.copyFileSync(path.join(webDir, f), path.join(site, f));
 
 let passed = 0, failed = 0;
@@ -161,7 +161,7 @@ try {
   // Figures (one run each, on this machine as it is).
   const nativeSeconds = nativeShowSeconds(showArchive, whole);
   let gzipped = 0;
-  for (const f of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'velmorquenta.bigfile'])
+  for (const f of viewerFiles)
     gzipped += zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
   console.log(`figure: whole show unpaced, browser ${(wholeWeb.ms / 1000).toFixed(1)} s, native ` +
     `${nativeSeconds.toFixed(1)} s: ${(nativeSeconds / (wholeWeb.ms / 1000)).toFixed(2)} of native speed`);

@@ -16,7 +16,6 @@
 'use strict';
 
 const kShowArchive = 'velmorquenta.bigfile';
-const kSampleBlock = 4096;  // frames per audio buffer: about 93 ms at 44.1 kHz
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
@@ -101,48 +100,24 @@ window.addEventListener('keyup', (event) => onKey(event, false));
 
 // ---- sound --------------------------------------------------------------------
 
-// One audio context for the page (it may only start from a click); each run
-// plays through a ScriptProcessorNode that pulls samples from the program.
-const audio = { context: null, node: null, startAt: null, pendingStart: false, pausedAt: null };
+// The music plays through audio-out.js. startAt: the context time the run's
+// first sample is heard at, taken from the first buffer that carries music
+// after audioPlay (pendingStart); pausedAt: the music's seconds while paused.
+const audio = createAudioOut(() => current);
+audio.startAt = null;
+audio.pendingStart = false;
+audio.pausedAt = null;
+audio.onSamples = (playbackTime) => {
+  if (!audio.pendingStart) return;
+  audio.startAt = playbackTime;
+  audio.pendingStart = false;
+};
 
 function audioOpen(sampleRate) {
-  const AudioContext = window.AudioContext || window.webkitAudioContext;
-  if (!AudioContext) return false;
-  try {
-    if (!audio.context) audio.context = new AudioContext({ sampleRate: sampleRate, latencyHint: 'interactive' });
-    const node = audio.context.createScriptProcessor(kSampleBlock, 0, 2);
-    node.onaudioprocess = fillAudio;
-    node.connect(audio.context.destination);
-    audio.node = node;
-    audio.startAt = null;
-    audio.pendingStart = false;
-    return true;
-  } catch (e) {
-    console.error(e);
-    return false;
-  }
-}
-
-function fillAudio(event) {
-  const left = event.outputBuffer.getChannelData(0);
-  const right = event.outputBuffer.getChannelData(1);
-  const n = left.length;
-  const pointer = current ? current._lumora_audio_render(n) : 0;
-  if (!pointer) {
-    left.fill(0);
-    right.fill(0);
-    return;
-  }
-  if (audio.pendingStart) {
-    // The music's first sample is heard at this buffer's playback time.
-    audio.startAt = event.playbackTime;
-    audio.pendingStart = false;
-  }
-  const samples = current.HEAP16.subarray(pointer >> 1, (pointer >> 1) + 2 * n);
-  for (let i = 0; i < n; i++) {
-    left[i] = samples[2 * i] / 32768;
-    right[i] = samples[2 * i + 1] / 32768;
-  }
+  if (!audio.open(sampleRate)) return false;
+  audio.startAt = null;
+  audio.pendingStart = false;
+  return true;
 }
 
 // The context's time of the sample now leaving the speakers.
@@ -183,11 +158,7 @@ function togglePause() {
 function stopAudio() {
   audio.pausedAt = null;
   if (audio.context && audio.context.state === 'suspended') audio.context.resume();
-  if (audio.node) {
-    audio.node.onaudioprocess = null;
-    audio.node.disconnect();
-  }
-  audio.node = null;
+  audio.close();
   audio.startAt = null;
   audio.pendingStart = false;
 }

@@ -13,7 +13,6 @@
 const kShowArchive = 'velmorquenta.bigfile';
 const kScriptName = 'velmor.script';
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
-const kSampleBlock = 4096;  // frames per audio buffer: about 93 ms at 44.1 kHz
 
 // The native preview's transport keys as scan codes (PreviewCore.h).
 const kTransportKeys = {
@@ -538,50 +537,10 @@ function putPicture(rgba, width, height) {
   });
 }
 
-// One audio context for the page (it may only start from a click); a
-// ScriptProcessorNode pulls the music from the program.
-const audio = { context: null, node: null };
-
-function audioOpen(sampleRate) {
-  const AudioContext = window.AudioContext || window.webkitAudioContext;
-  if (!AudioContext) return false;
-  try {
-    if (!audio.context) audio.context = new AudioContext({ sampleRate, latencyHint: 'interactive' });
-    const node = audio.context.createScriptProcessor(kSampleBlock, 0, 2);
-    node.onaudioprocess = fillAudio;
-    node.connect(audio.context.destination);
-    audio.node = node;
-    return true;
-  } catch (e) {
-    console.error(e);
-    return false;
-  }
-}
-
-function fillAudio(event) {
-  const left = event.outputBuffer.getChannelData(0);
-  const right = event.outputBuffer.getChannelData(1);
-  const n = left.length;
-  const pointer = program ? program._lumora_audio_render(n) : 0;
-  if (!pointer) {
-    left.fill(0);
-    right.fill(0);
-    return;
-  }
-  const samples = program.HEAP16.subarray(pointer >> 1, (pointer >> 1) + 2 * n);
-  for (let i = 0; i < n; i++) {
-    left[i] = samples[2 * i] / 32768;
-    right[i] = samples[2 * i + 1] / 32768;
-  }
-}
-
-function audioClose() {
-  if (audio.node) {
-    audio.node.onaudioprocess = null;
-    audio.node.disconnect();
-  }
-  audio.node = null;
-}
+// The music plays through audio-out.js.
+const audio = createAudioOut(() => program);
+const audioOpen = (sampleRate) => audio.open(sampleRate);
+const audioClose = () => audio.close();
 
 // Browsers start sound only from the author's action: any click or key does.
 function resumeAudio() {
