@@ -56,7 +56,7 @@ protected:
                                 ":detect_leaks=0"},
                            run.Folder());
         ASSERT_GT(pid, 0);
-        std::string find = Xdotool("search --name 'Lumora Demo System' >/dev/null 2>&1");
+        std::string find = Xdotool("search --onlyvisible --name 'Lumora Demo System' >/dev/null 2>&1");
         ASSERT_TRUE(WaitUntil([&] { return std::system(find.c_str()) == 0; }, std::chrono::seconds(30)))
             << TextOf(run.Folder() / "stderr.txt");
     }
@@ -69,10 +69,16 @@ protected:
 
     std::string Xdotool(const std::string& arguments) { return "DISPLAY=" + screen->display + " xdotool " + arguments; }
 
-    // Sends a key to the preview's window.
+    // Sends a key to the preview's window. On a busy machine focusing the
+    // window can fail now and then (xdotool gives up waiting for the focus),
+    // before the key is sent; so a failed try is repeated.
     void Key(const char* name) {
-        std::string command = Xdotool("search --name 'Lumora Demo System' windowfocus --sync key " + std::string(name));
-        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+        fs::path errors = run.Folder() / "xdotool.txt";
+        std::string command = Xdotool("search --onlyvisible --name 'Lumora Demo System' windowfocus --sync key " +
+                                      std::string(name)) +
+                              " 2>'" + errors.string() + "'";
+        bool sent = WaitUntil([&] { return std::system(command.c_str()) == 0; }, std::chrono::seconds(10));
+        ASSERT_TRUE(sent) << name << ": " << TextOf(errors);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
 
