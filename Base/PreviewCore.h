@@ -43,7 +43,8 @@ constexpr int32_t kKeyPageDown = 0xD1;
 struct TimelineBar {             // one effect instance's life
     int32_t id = 0;              // instance id (declaration)
     std::string name;            // effect name as declared
-    int32_t priority = 0;        // layer priority (BasePriority + LayerBand): one row per priority
+    int32_t priority = 0;        // layer priority (BasePriority + LayerBand)
+    int32_t row = 0;             // index into TimelineModel::rows: where it is drawn
     int64_t startFrame = 0;      // frame its start command runs in
     int64_t endFrame = 0;        // frame its end command runs in; the show's frame count when never ended
     int32_t startLine = 0;       // script line of the start command
@@ -59,10 +60,15 @@ struct TimelineModel {
     int64_t frames = 0;                  // the show's frame count (ShowFrameCount; without a
                                          // finish command: past the last event and pattern)
     std::vector<int64_t> patternFrames;  // first frame of each order-list entry in play order (index = order)
-    std::vector<int32_t> rows;           // the layer priorities in use, ascending
+    std::vector<int32_t> rows;           // each row's layer priority, ascending; a priority has as
+                                         // many rows as it has instances running at once
     std::vector<TimelineBar> bars;       // in the order their start commands run
     std::vector<TimelineMark> events;    // in the order they run
 };
+
+// Lays the bars out in rows (TimelineModel::rows, TimelineBar::row): by layer
+// priority, overlapping instances of one priority on rows of their own.
+void AssignRows(TimelineModel& model);
 
 // The status facts of the frame on screen.
 struct PreviewStatus {

@@ -54,9 +54,43 @@ TimelineModel PreviewCore::BuildTimeline() const {
         model.frames = end;
     }
     for (size_t i : open) model.bars[i].endFrame = model.frames;
-    for (const TimelineBar& bar : model.bars)
-        if (std::find(model.rows.begin(), model.rows.end(), bar.priority) == model.rows.end())
-            model.rows.push_back(bar.priority);
-    std::sort(model.rows.begin(), model.rows.end());
+    AssignRows(model);
     return model;
+}
+
+// Rows: each layer priority in ascending order, and within it as many rows
+// as it has instances at once, so that no two bars of a row overlap (two
+// ScreenClearers on one layer, say). A bar takes the first row of its
+// priority that is free by its start frame; one that starts in the frame
+// another ends in may follow it on the same row.
+void AssignRows(TimelineModel& model) {
+    std::vector<int32_t> priorities;
+    for (const TimelineBar& bar : model.bars) priorities.push_back(bar.priority);
+    std::sort(priorities.begin(), priorities.end());
+    priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
+
+    // Per priority, the end frame of the last bar on each of its rows.
+    std::vector<std::vector<int64_t>> rowEnds(priorities.size());
+    std::vector<size_t> lane(model.bars.size());
+    for (size_t i = 0; i < model.bars.size(); i++) {
+        const TimelineBar& bar = model.bars[i];
+        size_t p = (size_t)(std::lower_bound(priorities.begin(), priorities.end(), bar.priority) - priorities.begin());
+        std::vector<int64_t>& ends = rowEnds[p];
+        size_t k = 0;
+        while (k < ends.size() && ends[k] > bar.startFrame) k++;
+        if (k == ends.size()) ends.push_back(0);
+        ends[k] = std::max(ends[k], bar.endFrame);
+        lane[i] = k;
+    }
+    model.rows.clear();
+    std::vector<int32_t> firstRow(priorities.size());
+    for (size_t p = 0; p < priorities.size(); p++) {
+        firstRow[p] = (int32_t)model.rows.size();
+        model.rows.insert(model.rows.end(), rowEnds[p].size(), priorities[p]);
+    }
+    for (size_t i = 0; i < model.bars.size(); i++) {
+        TimelineBar& bar = model.bars[i];
+        size_t p = (size_t)(std::lower_bound(priorities.begin(), priorities.end(), bar.priority) - priorities.begin());
+        bar.row = firstRow[p] + (int32_t)lane[i];
+    }
 }

@@ -114,6 +114,7 @@ std::string TimelineJson(const TimelineModel& model) {
         AppendField(out, "id", bar.id);
         AppendField(out, "name", bar.name);
         AppendField(out, "priority", bar.priority);
+        AppendField(out, "row", bar.row);
         AppendField(out, "startFrame", bar.startFrame);
         AppendField(out, "endFrame", bar.endFrame);
         AppendField(out, "startLine", bar.startLine);

@@ -92,11 +92,10 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
         freeFrom = x + 2 + wide + 2;
     }
 
-    // One row per layer priority, the lowest on top; each bar from its start
+    // The rows by layer priority, the lowest on top; each bar from its start
     // column to its end column, at least one pixel wide.
     for (const TimelineBar& bar : model.bars) {
-        size_t row = (size_t)(std::find(model.rows.begin(), model.rows.end(), bar.priority) - model.rows.begin());
-        int32_t y0 = rowsTop + (int32_t)row * layout.rowHeight;
+        int32_t y0 = rowsTop + bar.row * layout.rowHeight;
         int32_t y1 = y0 + layout.rowHeight - 1;  // a dark line between rows
         int32_t x0 = StripColumn(model, width, bar.startFrame);
         int32_t x1 = std::max(x0 + 1, StripColumn(model, width, bar.endFrame));

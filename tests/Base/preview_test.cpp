@@ -369,10 +369,17 @@ TEST_F(Core, TheTimelineModelFollowsTheLoadedShow) {
         EXPECT_EQ(model.bars[i].startLine, bars[i].startLine);
         EXPECT_EQ(model.bars[i].endLine, bars[i].endLine);
     }
+    // The two clearers share a layer and run at once: a row each, and
+    // WhiteBlend's row above theirs.
     EXPECT_EQ(model.bars[0].priority, model.bars[2].priority);
-    ASSERT_EQ(model.rows.size(), 2u);
-    EXPECT_LT(model.rows[0], model.rows[1]);
-    EXPECT_EQ(model.rows[1], model.bars[1].priority);  // WhiteBlend lies above the clearers
+    ASSERT_EQ(model.rows.size(), 3u);
+    EXPECT_EQ(model.rows[0], model.bars[0].priority);
+    EXPECT_EQ(model.rows[1], model.bars[0].priority);
+    EXPECT_EQ(model.rows[2], model.bars[1].priority);
+    EXPECT_LT(model.rows[1], model.rows[2]);
+    EXPECT_EQ(model.bars[0].row, 0);
+    EXPECT_EQ(model.bars[1].row, 2);
+    EXPECT_EQ(model.bars[2].row, 1);
     EXPECT_GT(model.patternFrames.size(), 2u);
     EXPECT_EQ(model.patternFrames[0], 0);
 
@@ -381,6 +388,37 @@ TEST_F(Core, TheTimelineModelFollowsTheLoadedShow) {
     EXPECT_FALSE(core->Reload());
     EXPECT_EQ(core->TimelineVersion(), version);
     EXPECT_EQ(core->Timeline().bars.size(), 3u);
+}
+
+// Rows: a bar takes the first row of its layer that is free by its start
+// frame, so no two bars of a row overlap; one starting in the frame another
+// ends in follows it; rows go by priority, a layer's rows together.
+TEST(TimelineRows, OverlappingInstancesOfALayerGetRowsOfTheirOwn) {
+    struct Bar {
+        int32_t priority;
+        int64_t start, end;
+        int32_t row;  // expected
+    };
+    // Rows: 0 for layer 20, 1 and 2 for layer 50, 3 for layer 9000.
+    const Bar bars[] = {
+        {50, 0, 100, 1},     // layer 50's first row
+        {9000, 0, 400, 3},   // the layer above comes after both of layer 50's rows
+        {50, 20, 60, 2},     // overlaps the first: a row of its own
+        {50, 60, 200, 2},    // starts in the frame the one before it ended in: the same row
+        {50, 100, 300, 1},   // layer 50's first row is free again by frame 100
+        {20, 10, 30, 0},     // a lower layer comes first, whenever it starts
+    };
+    TimelineModel model;
+    for (const Bar& b : bars) {
+        TimelineBar bar;
+        bar.priority = b.priority;
+        bar.startFrame = b.start;
+        bar.endFrame = b.end;
+        model.bars.push_back(bar);
+    }
+    AssignRows(model);
+    EXPECT_EQ(model.rows, (std::vector<int32_t>{20, 50, 50, 9000}));
+    for (size_t i = 0; i < std::size(bars); i++) EXPECT_EQ(model.bars[i].row, bars[i].row) << "bar " << i;
 }
 
 // The host: a burst of saves a little apart is one save, reloaded once the

@@ -36,6 +36,7 @@ TimelineModel SmallModel() {
     blend.id = 2;
     blend.name = "Blend";
     blend.priority = 12050;
+    blend.row = 1;
     blend.startFrame = 100;
     blend.endFrame = 200;
     model.bars = {clear, blend};

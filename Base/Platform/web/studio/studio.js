@@ -356,8 +356,8 @@ function frameX(frame, width) {
 function xFrame(x, width) {
   return Math.max(0, Math.min(timeline.frames - 1, Math.round((x / width) * timeline.frames)));
 }
-function rowTop(priority) {
-  return layout.ruler + layout.marks + timeline.rows.indexOf(priority) * layout.row;
+function rowTop(row) {
+  return layout.ruler + layout.marks + row * layout.row;
 }
 
 // The bar or mark under a point of the timeline, or null.
@@ -372,7 +372,7 @@ function hitTest(x, y, width) {
     return best && { mark: best.mark };
   }
   for (const bar of timeline.bars) {
-    const top = rowTop(bar.priority);
+    const top = rowTop(bar.row);
     if (y < top || y >= top + layout.row) continue;
     const x0 = frameX(bar.startFrame, width), x1 = Math.max(x0 + 2, frameX(bar.endFrame, width));
     if (x >= x0 && x <= x1) return { bar };
@@ -435,13 +435,16 @@ function drawTimeline() {
     g.fillText(s + ' s', x + 2, 22);
   }
 
-  // One row per layer, a bar per effect instance, named.
-  timeline.rows.forEach((priority, i) => {
-    g.fillStyle = i % 2 ? '#1a1d22' : '#16181c';
-    g.fillRect(0, rowTop(priority), width, layout.row);
+  // The rows by layer (a layer's instances that run at once on rows of
+  // their own, shaded alike), a bar per effect instance, named.
+  let shade = 0;
+  timeline.rows.forEach((priority, row) => {
+    if (row > 0 && priority !== timeline.rows[row - 1]) shade ^= 1;
+    g.fillStyle = shade ? '#1a1d22' : '#16181c';
+    g.fillRect(0, rowTop(row), width, layout.row);
   });
   for (const bar of timeline.bars) {
-    const top = rowTop(bar.priority);
+    const top = rowTop(bar.row);
     const x0 = frameX(bar.startFrame, width), x1 = Math.max(x0 + 2, frameX(bar.endFrame, width));
     const lit = barHighlighted(bar);
     g.fillStyle = lit ? '#e5a00d' : '#3b6ea8';
