@@ -11,10 +11,6 @@
 int RunProgram(const ProgramOptions& options) {
     // What a build for another system leaves out is refused before anything
     // starts, as a bad command line is.
-    if (options.watch && !CanWatchFiles()) {
-        fputs("lumora: --watch needs the Linux build (this build has no file watcher)\n", stderr);
-        return 2;
-    }
     if (!options.exportFile.empty() && !CanExportVideo()) {
         fputs("lumora: --export needs the Linux build (this build has no video encoder)\n", stderr);
         return 2;

@@ -2,8 +2,8 @@
 # cmake/toolchain-mingw64.cmake): the same engine, effects, start-up and frame
 # loop as the Linux program, on the SDL, libopenmpt and PNG back ends with
 # Base/Platform/windows/ in place of Base/Platform/linux/, into one lumora.exe
-# linked statically (no DLLs beside it). FFmpeg is not built: --export and
-# --watch are refused (Base/Platform/null/ holds their twins). The libraries
+# linked statically (no DLLs beside it). FFmpeg is not built: --export is
+# refused (Base/Platform/null/ holds the encoder's twin). The libraries
 # come built from LUMORA_WINDOWS_DEPS (scripts/windows-deps); the icon and
 # the archive come from the native build.
 set(LUMORA_WINDOWS_DEPS "${CMAKE_SOURCE_DIR}/build-windows/deps" CACHE PATH
@@ -48,3 +48,17 @@ add_custom_target(lumora_commit
             -P ${CMAKE_SOURCE_DIR}/cmake/commit.cmake
     BYPRODUCTS ${CMAKE_BINARY_DIR}/generated/build-commit.h)
 add_dependencies(lumora lumora_commit)
+
+# The file watcher's own test (tests/Platform/file_watch_test.cpp, the one the
+# Linux build runs) as a Windows program, run under Wine by
+# tests/windows/wine-test: a save seen is the one thing of the Windows layer
+# that a run of the program cannot show without a window. GoogleTest from
+# Debian's source package (googletest), built in.
+set(LUMORA_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources (Debian's googletest)")
+add_executable(test_file_watch ${CMAKE_SOURCE_DIR}/tests/Platform/file_watch_test.cpp
+    ${CMAKE_SOURCE_DIR}/Base/Platform/windows/file-watch-windows.cpp
+    ${LUMORA_GTEST_SOURCE}/src/gtest-all.cc ${LUMORA_GTEST_SOURCE}/src/gtest_main.cc)
+target_include_directories(test_file_watch PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_GTEST_SOURCE}
+    ${LUMORA_GTEST_SOURCE}/include)
+target_compile_definitions(test_file_watch PRIVATE UNICODE _UNICODE)
+target_link_options(test_file_watch PRIVATE -static -static-libgcc -static-libstdc++)

@@ -27,8 +27,8 @@ DisplayBackend* CreateHeadlessDisplay(HeadlessPicture picture = HeadlessPicture:
 Sound* CreateSdlSound();
 Sound* CreateNullSound();
 
-// The system's file watcher (inotify on Linux; on a system without one its
-// Watch fails with the reason); the caller deletes it.
+// The system's file watcher (inotify on Linux, ReadDirectoryChangesW on
+// Windows); the caller deletes it.
 FileWatcher* CreateFileWatcher();
 
 // How long the module plays from its start to the end of its order list, in

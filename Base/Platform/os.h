@@ -51,6 +51,5 @@ int64_t OwnMemoryKiB();
 // in XDG_RUNTIME_DIR); on Windows always.
 bool DisplayReachable();
 
-// Whether this build can watch files (--watch) and encode video (--export).
-bool CanWatchFiles();
+// Whether this build can encode video (--export).
 bool CanExportVideo();

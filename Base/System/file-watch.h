@@ -1,14 +1,25 @@
 // Telling the preview that the show's files changed on disk. The platform
-// side (inotify) only reports that something happened under the watched
-// paths; when to reload is decided here, by SaveSettler, so that the many
-// small events of one save give one reload.
+// side (inotify on Linux, ReadDirectoryChangesW on Windows) only reports that
+// something happened under the watched paths; when to reload is decided
+// here, by SaveSettler, so that the many small events of one save give one
+// reload.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+// Editors keep swap and backup files beside the one being edited and write
+// them while the author types; they are no part of the show. name: a file's
+// or folder's last name part.
+inline bool IsEditorScratch(std::string_view name) {
+    if (name.empty()) return false;
+    if (name[0] == '.' || name.back() == '~') return true;
+    return name.size() > 4 && (name.substr(name.size() - 4) == ".swp" || name.substr(name.size() - 4) == ".swx");
+}
 
 class FileWatcher {
 public:

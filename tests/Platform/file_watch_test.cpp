@@ -1,5 +1,6 @@
-// The inotify watcher sees every way an editor saves, below the watched
-// folder too, and ignores the editors' own scratch files.
+// The system's file watcher (inotify on Linux; ReadDirectoryChangesW on
+// Windows, where this test runs under Wine) sees every way an editor saves,
+// below the watched folder too, and ignores the editors' own scratch files.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -69,9 +70,14 @@ TEST(FileWatch, EverySaveIsSeenAndScratchFilesAreNot) {
         save.edit();
         EXPECT_TRUE(ChangedSoon(*watcher)) << save.how;
     }
+    // What is left of the last save first: Windows may report a file's
+    // making and its writing in reads a little apart.
+    while (ChangedSoon(*watcher)) {
+    }
     Write(folder / ".velmor.script.swp", "typing");
     Write(folder / "velmor.script~", "backup");
     EXPECT_FALSE(ChangedSoon(*watcher)) << "editor scratch files";
+    watcher.reset();  // on Windows a folder held open cannot be removed
     fs::remove_all(folder);
 }
 
@@ -92,5 +98,6 @@ TEST(FileWatch, ASingleFileIsWatchedThroughItsFolder) {
     EXPECT_TRUE(ChangedSoon(*watcher));
     EXPECT_FALSE(watcher->Watch({(folder / "missing" / "x").string()}, &error));
     EXPECT_FALSE(error.empty());
+    watcher.reset();
     fs::remove_all(folder);
 }

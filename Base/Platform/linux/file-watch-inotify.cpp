@@ -23,15 +23,6 @@ namespace {
 constexpr uint32_t kEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                              IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
-// Editors keep swap and backup files beside the one being edited and write
-// them while the author types; they are no part of the show.
-bool IsEditorScratch(const char* name) {
-    size_t length = strlen(name);
-    if (name[0] == '.') return true;
-    if (length > 0 && name[length - 1] == '~') return true;
-    return length > 4 && (strcmp(name + length - 4, ".swp") == 0 || strcmp(name + length - 4, ".swx") == 0);
-}
-
 class InotifyWatcher : public FileWatcher {
 public:
     ~InotifyWatcher() override {

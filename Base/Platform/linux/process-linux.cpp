@@ -49,5 +49,4 @@ bool DisplayReachable() {
     return access(socket.c_str(), F_OK) == 0;
 }
 
-bool CanWatchFiles() { return true; }
 bool CanExportVideo() { return true; }

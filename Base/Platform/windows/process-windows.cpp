@@ -159,5 +159,4 @@ int64_t OwnMemoryKiB() {
 
 bool DisplayReachable() { return true; }
 
-bool CanWatchFiles() { return false; }
 bool CanExportVideo() { return false; }
