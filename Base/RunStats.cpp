@@ -64,6 +64,10 @@ void RunStats::Print(FILE* out) const {
                      "%+.1f ms\n",
                 syncLatency * 1e3, syncDrift * 1e3);
     int64_t own = std::max(ownPeakKiB, OwnMemoryKiB());
-    fprintf(out, "peak memory: %.1f MiB resident, of which the program's own (not mapped from files): %.1f MiB\n",
-            (double)PeakMemoryKiB() / 1024.0, (double)own / 1024.0);
+    // A system that does not tell the program's own memory gives 0.
+    if (own > 0)
+        fprintf(out, "peak memory: %.1f MiB resident, of which the program's own (not mapped from files): %.1f MiB\n",
+                (double)PeakMemoryKiB() / 1024.0, (double)own / 1024.0);
+    else
+        fprintf(out, "peak memory: %.1f MiB resident\n", (double)PeakMemoryKiB() / 1024.0);
 }

@@ -149,12 +149,14 @@ int64_t PeakMemoryKiB() {
     return (int64_t)(counters.PeakWorkingSetSize / 1024);
 }
 
-// The private bytes: what the process itself allocated.
+// The private bytes: what the process itself allocated. Windows gives the
+// same figure as the commit charge (PagefileUsage), which is all Wine fills.
 int64_t OwnMemoryKiB() {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters)) return 0;
-    return (int64_t)(counters.PrivateUsage / 1024);
+    SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+    return (int64_t)(bytes / 1024);
 }
 
 bool DisplayReachable() { return true; }
