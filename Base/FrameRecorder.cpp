@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "Base/Platform/os.h"
 #include "Base/Platform/png/png-writer.h"
 #include "Base/System/utils.h"
 
@@ -18,7 +19,7 @@ constexpr int32_t kRecordLevel = 1;
 std::string RecordedFrameName(const std::string& dir, int64_t index) {
     char name[32];
     snprintf(name, sizeof name, "frame-%06lld.png", (long long)index);
-    return (std::filesystem::path(dir) / name).string();
+    return NativeName(NativePath(dir) / name);
 }
 
 void FrameRecorder::WriteJob::Run(uint32_t) {

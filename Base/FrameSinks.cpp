@@ -28,7 +28,7 @@ void SaveScreenshot(const uint32_t* pixels, int32_t rowLength, int64_t index) {
     std::string folder = SystemScreenshotFolder();
     if (folder.empty())
         folder = ScreenshotFolder(".", getenv("HOME"), getenv("XDG_CONFIG_HOME"), getenv("XDG_PICTURES_DIR"));
-    std::string path = folder == "." ? std::string(name) : (std::filesystem::path(folder) / name).string();
+    std::string path = folder == "." ? std::string(name) : NativeName(NativePath(folder) / name);
     if (WritePng(path.c_str(), pixels, kScreenWidth, kScreenHeight, rowLength)) {
         printf("%s\n", path.c_str());
         fflush(stdout);
@@ -41,7 +41,8 @@ namespace {
 
 bool Writable(const std::string& folder) {
     std::error_code ec;
-    return !folder.empty() && std::filesystem::is_directory(folder, ec) && access(folder.c_str(), W_OK) == 0;
+    return !folder.empty() && std::filesystem::is_directory(NativePath(folder), ec) &&
+           access(folder.c_str(), W_OK) == 0;
 }
 
 // XDG_PICTURES_DIR from user-dirs.dirs: a line XDG_PICTURES_DIR="$HOME/Pictures"
@@ -84,8 +85,9 @@ std::string ScreenshotFolder(const std::string& current, const char* home, const
 
 RecordSink::RecordSink(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
+    std::filesystem::create_directories(NativePath(dir), ec);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(NativePath(dir), ignored))
         FatalError("Can't create the recording folder %s: %s", dir.c_str(),
                    ec ? ec.message().c_str() : "not a folder");
     recorder = std::make_unique<FrameRecorder>(dir, kScreenWidth, kScreenHeight);

@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 std::vector<std::string> ArchivePlaces(const std::string& programFolder) {
     std::vector<std::string> places = {kArchiveName};
     if (!programFolder.empty()) {
-        fs::path folder(programFolder);
-        places.push_back((folder / kArchiveName).string());
-        places.push_back((folder / ".." / "share" / "lumora" / kArchiveName).lexically_normal().string());
+        fs::path folder = NativePath(programFolder);
+        places.push_back(NativeName(folder / kArchiveName));
+        places.push_back(NativeName((folder / ".." / "share" / "lumora" / kArchiveName).lexically_normal()));
     }
     return places;
 }
@@ -25,7 +25,7 @@ std::string FindArchiveFrom(const std::string& given, const std::string& program
     std::error_code ec;
     std::vector<std::string> places = ArchivePlaces(programFolder);
     for (const std::string& place : places)
-        if (fs::is_regular_file(place, ec)) return place;
+        if (fs::is_regular_file(NativePath(place), ec)) return place;
     if (looked) *looked = places;
     return kArchiveName;
 }

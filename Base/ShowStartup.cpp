@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Base/Platform/os.h"
 #include "Base/ShowFiles.h"
 #include "Base/System/File.h"
 #include "Base/System/FlatEngine/flatrenderer.h"
@@ -31,7 +32,7 @@ ShowStartup::ShowStartup(const std::string& archiveName, const std::vector<std::
     }
     for (const std::string& folder : dataDirs) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec))
+        if (!std::filesystem::is_directory(NativePath(folder), ec))
             FatalError("Can't read the data folder %s: not a folder", folder.c_str());
         AddDataFolder(folder.c_str());
     }

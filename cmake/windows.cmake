@@ -57,6 +57,7 @@ add_dependencies(lumora lumora_commit)
 set(LUMORA_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources (Debian's googletest)")
 add_executable(test_file_watch ${CMAKE_SOURCE_DIR}/tests/Platform/file_watch_test.cpp
     ${CMAKE_SOURCE_DIR}/Base/Platform/windows/file-watch-windows.cpp
+    ${CMAKE_SOURCE_DIR}/Base/Platform/windows/code-page.cpp
     ${LUMORA_GTEST_SOURCE}/src/gtest-all.cc ${LUMORA_GTEST_SOURCE}/src/gtest_main.cc)
 target_include_directories(test_file_watch PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_GTEST_SOURCE}
     ${LUMORA_GTEST_SOURCE}/include)

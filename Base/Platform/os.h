@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // Readies the process before anything else runs: the stop handlers (a signal
@@ -45,6 +46,16 @@ std::string SystemScreenshotFolder();
 // files), in KiB; 0 where the system does not tell.
 int64_t PeakMemoryKiB();
 int64_t OwnMemoryKiB();
+
+// Between the names the program holds (from the command line, the
+// environment or above, as fopen takes them) and std::filesystem's paths,
+// for asking about, making and joining files and folders. On Windows the
+// program's names are in the process's code page, which std::filesystem's
+// own conversions do not follow (a narrow string goes in byte for byte and
+// comes out as UTF-8), so a name with letters beyond ASCII would come out
+// changed.
+std::filesystem::path NativePath(const std::string& name);
+std::string NativeName(const std::filesystem::path& path);
 
 // True when there is a desktop to open a window on: on Linux an X11 display
 // or a Wayland socket (DISPLAY, WAYLAND_DISPLAY, or Wayland's default socket

@@ -49,4 +49,7 @@ bool DisplayReachable() {
     return access(socket.c_str(), F_OK) == 0;
 }
 
+std::filesystem::path NativePath(const std::string& name) { return std::filesystem::path(name); }
+std::string NativeName(const std::filesystem::path& path) { return path.string(); }
+
 bool CanExportVideo() { return true; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/Platform/backends.h"
+#include "Base/Platform/windows/code-page.h"
 #include "Base/System/file-watch.h"
 
 namespace fs = std::filesystem;
@@ -23,24 +24,6 @@ namespace {
 constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES |
                            FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_CREATION;
 
-// The program's narrow strings are in the process's code page, as fopen takes
-// them (UTF-8, by the program's manifest).
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int size = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-    std::wstring result(size > 0 ? size : 0, L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), result.data(), size);
-    return result;
-}
-
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
-    std::string result(size > 0 ? size : 0, '\0');
-    if (size > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), result.data(), size, nullptr, nullptr);
-    return result;
-}
-
 class DirectoryWatcher : public FileWatcher {
 public:
     ~DirectoryWatcher() override {
@@ -49,7 +32,7 @@ public:
 
     bool Watch(const std::vector<std::string>& paths, std::string* error) override {
         for (const std::string& path : paths) {
-            fs::path watched(Wide(path));
+            fs::path watched(WideFromNarrow(path));
             std::error_code ec;
             if (fs::is_directory(watched, ec)) {
                 if (!AddTree(watched.wstring(), error)) return false;
@@ -122,7 +105,8 @@ private:
         if (folder->handle != INVALID_HANDLE_VALUE)
             folder->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (folder->handle == INVALID_HANDLE_VALUE || !folder->overlapped.hEvent || !Arm(*folder)) {
-            *error = "can't watch " + Narrow(path) + ": " + std::system_category().message((int)GetLastError());
+            *error = "can't watch " + NarrowFromWide(path) + ": " +
+                     std::system_category().message((int)GetLastError());
             Close(*folder);
             return false;
         }
@@ -135,7 +119,7 @@ private:
         std::error_code ec;
         for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
-            if (it->is_directory(ec) && !IsEditorScratch(Narrow(it->path().filename().wstring())))
+            if (it->is_directory(ec) && !IsEditorScratch(NarrowFromWide(it->path().filename().wstring())))
                 if (!AddFolder(it->path().wstring(), L"", error)) return false;
         }
         return true;
@@ -175,7 +159,7 @@ private:
                 if (CompareStringOrdinal(name.c_str(), (int)name.size(), folder.only.c_str(), (int)folder.only.size(),
                                          TRUE) == CSTR_EQUAL)
                     counts = true;
-            } else if (!IsEditorScratch(Narrow(name))) {
+            } else if (!IsEditorScratch(NarrowFromWide(name))) {
                 counts = true;
                 if (entry->Action == FILE_ACTION_ADDED || entry->Action == FILE_ACTION_RENAMED_NEW_NAME) {
                     std::wstring path = folder.path + L"\\" + name;

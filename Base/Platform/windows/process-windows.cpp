@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "Base/Platform/os.h"
+#include "Base/Platform/windows/code-page.h"
 #include "Base/System/timer.h"
 
 namespace {
@@ -72,14 +73,6 @@ void SleepPrecisely(double seconds) {
     Sleep((DWORD)(seconds * 1000.0));
 }
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
-    std::string result(size > 0 ? size : 0, '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), result.data(), size, nullptr, nullptr);
-    return result;
-}
-
 // A folder a file can be made in: tried by making (and removing) one, since
 // Windows' access rights are not told by a mode.
 bool Writable(const std::wstring& folder) {
@@ -127,17 +120,17 @@ int StopSignal() { return gConsoleClosed ? 0 : gStopSignal; }
 
 int StopExitCode() { return StopSignal() ? 128 + StopSignal() : 0; }
 
-std::string ProgramFolder() { return Utf8(ProgramFolderWide()); }
+std::string ProgramFolder() { return NarrowFromWide(ProgramFolderWide()); }
 
 // Beside the program when that folder can be written (a zip unpacked on the
 // desktop, say), else the user's Pictures folder.
 std::string SystemScreenshotFolder() {
     std::wstring program = ProgramFolderWide();
-    if (Writable(program)) return Utf8(program);
+    if (Writable(program)) return NarrowFromWide(program);
     PWSTR pictures = nullptr;
     std::string found;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures)) && Writable(pictures))
-        found = Utf8(pictures);
+        found = NarrowFromWide(pictures);
     CoTaskMemFree(pictures);
     return found.empty() ? std::string(".") : found;
 }
@@ -158,6 +151,9 @@ int64_t OwnMemoryKiB() {
     SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
     return (int64_t)(bytes / 1024);
 }
+
+std::filesystem::path NativePath(const std::string& name) { return WideFromNarrow(name); }
+std::string NativeName(const std::filesystem::path& path) { return NarrowFromWide(path.wstring()); }
 
 bool DisplayReachable() { return true; }
 
