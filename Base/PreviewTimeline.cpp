@@ -69,18 +69,19 @@ void AssignRows(TimelineModel& model) {
     std::sort(priorities.begin(), priorities.end());
     priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
 
-    // Per priority, the end frame of the last bar on each of its rows.
+    // Per priority, the end frame of the last bar on each of its rows; each
+    // bar's row counts from its priority's first for now.
     std::vector<std::vector<int64_t>> rowEnds(priorities.size());
-    std::vector<size_t> lane(model.bars.size());
+    std::vector<size_t> group(model.bars.size());
     for (size_t i = 0; i < model.bars.size(); i++) {
-        const TimelineBar& bar = model.bars[i];
-        size_t p = (size_t)(std::lower_bound(priorities.begin(), priorities.end(), bar.priority) - priorities.begin());
-        std::vector<int64_t>& ends = rowEnds[p];
+        TimelineBar& bar = model.bars[i];
+        group[i] = (size_t)(std::lower_bound(priorities.begin(), priorities.end(), bar.priority) - priorities.begin());
+        std::vector<int64_t>& ends = rowEnds[group[i]];
         size_t k = 0;
         while (k < ends.size() && ends[k] > bar.startFrame) k++;
         if (k == ends.size()) ends.push_back(0);
         ends[k] = std::max(ends[k], bar.endFrame);
-        lane[i] = k;
+        bar.row = (int32_t)k;
     }
     model.rows.clear();
     std::vector<int32_t> firstRow(priorities.size());
@@ -88,9 +89,5 @@ void AssignRows(TimelineModel& model) {
         firstRow[p] = (int32_t)model.rows.size();
         model.rows.insert(model.rows.end(), rowEnds[p].size(), priorities[p]);
     }
-    for (size_t i = 0; i < model.bars.size(); i++) {
-        TimelineBar& bar = model.bars[i];
-        size_t p = (size_t)(std::lower_bound(priorities.begin(), priorities.end(), bar.priority) - priorities.begin());
-        bar.row = firstRow[p] + (int32_t)lane[i];
-    }
+    for (size_t i = 0; i < model.bars.size(); i++) model.bars[i].row += firstRow[group[i]];
 }

@@ -135,21 +135,22 @@ std::string SystemScreenshotFolder() {
     return found.empty() ? std::string(".") : found;
 }
 
-int64_t PeakMemoryKiB() {
+// The process's memory figures; all 0 when Windows does not give them.
+static PROCESS_MEMORY_COUNTERS_EX MemoryCounters() {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters)) return 0;
-    return (int64_t)(counters.PeakWorkingSetSize / 1024);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters))
+        counters = {};
+    return counters;
 }
+
+int64_t PeakMemoryKiB() { return (int64_t)(MemoryCounters().PeakWorkingSetSize / 1024); }
 
 // The private bytes: what the process itself allocated. Windows gives the
 // same figure as the commit charge (PagefileUsage), which is all Wine fills.
 int64_t OwnMemoryKiB() {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters)) return 0;
-    SIZE_T bytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
-    return (int64_t)(bytes / 1024);
+    PROCESS_MEMORY_COUNTERS_EX counters = MemoryCounters();
+    return (int64_t)((counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage) / 1024);
 }
 
 std::filesystem::path NativePath(const std::string& name) { return WideFromNarrow(name); }
