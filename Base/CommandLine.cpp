@@ -290,7 +290,8 @@ std::string Roff(const char* text) {
     return out;
 }
 
-// A whole decimal integer in [low, high].
+// A refused command line: the reason goes to *error, and the parse ends
+// with ParseResult::Error.
 ParseResult Fail(std::string* error, const std::string& text) {
     *error = text;
     return ParseResult::Error;

@@ -1,8 +1,8 @@
-// The one start-up path every entry takes (the window, --headless, --export,
-// --check, --watch and the browser): the display and the show's data
-// (ShowStartup), the sound device, then the music and the script. An entry
-// states only its back ends and options; the steps, their order and their
-// messages are here.
+// The start-up: the one path every entry takes (the window, --headless,
+// --export, --check, --watch and the browser). It makes the display and the
+// show's data through ShowStartup (its first part), then the sound device,
+// then the music and the script. An entry states only its back ends and
+// options; the steps, their order and their messages are here.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@
 #include "Base/ShowStartup.h"
 
 class Sound;
+
+// What is wrong with a module the music player refuses (the fault names
+// kModuleName as its file).
+constexpr char kModuleRefused[] = "the music player refuses the module";
 
 // The display options the command line asks for; headless: no window at all.
 DisplayOptions DisplayOptionsFor(const ProgramOptions& options, bool headless);
@@ -43,8 +47,9 @@ public:
 
     // Hands the music to the sound (rendered as the command line's sound
     // settings say) and, when given, to take as well; false when either
-    // refuses it (the run then ends quietly). The sequencer times events
-    // placed on the music by this module's clock.
+    // refuses it (a played run then ends quietly; --check and the preview
+    // report kModuleRefused). The sequencer times events placed on the music
+    // by this module's clock.
     bool LoadMusic(const std::function<bool(const void* bytes, int32_t size)>& take = nullptr);
 
     Sound* GetSound() { return sound.get(); }

@@ -20,23 +20,20 @@
 
 namespace {
 
-// A fatal error while the line font loads unwinds to here as this: the
-// preview runs on without the lines' text.
-struct FontFault {};
-void ThrowFontFault(const char*) { throw FontFault{}; }
-
 // The debug font for the status and fault lines, read once at start-up (a
 // broken edit must not take it away). Null when the data has none.
 std::unique_ptr<BitmapFont> gLineFont;
 
+// A fault in it is told on stderr, and the preview runs on without the
+// lines' text.
 void LoadLineFont() {
-    SetFatalErrorHook(ThrowFontFault);
+    FatalErrorGuard unwind;
     try {
         gLineFont.reset(LoadBitmapFont("debugfont.dat", 1.0f, 1.0f, 1.0f));
-    } catch (const FontFault&) {
+    } catch (const ShowFault& fault) {
+        fprintf(stderr, "%s\n", fault.Text().c_str());
         gLineFont.reset();
     }
-    SetFatalErrorHook(nullptr);
 }
 
 int32_t LineHeight() { return gLineFont ? gLineFont->FontHeight() + 2 : 8; }
@@ -106,9 +103,9 @@ PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* arch
     : core(sound, archive, archiveName, ReadMusicMarks), watcher(watcher) {}
 
 bool PreviewSession::Start(double start) {
-    std::string error;
+    ShowFault error;
     if (!core.Start(FrameAtOrAfter(start), &error)) {
-        fprintf(stderr, "%s\n", error.c_str());
+        fprintf(stderr, "%s\n", error.Text().c_str());
         return false;
     }
     Present();
@@ -192,6 +189,8 @@ bool PreviewSession::Step(double now) {
     }
 
     if (watcher && watcher->TakeChanges()) settler.Changed(now);
+    if (watcher)
+        for (const std::string& problem : watcher->TakeProblems()) fprintf(stderr, "%s\n", problem.c_str());
     if (settler.Due(now)) core.Reload();
 
     core.Tick(now);

@@ -41,7 +41,7 @@ public:
     PreviewCore& Core() { return core; }
     int64_t Index() const { return core.Frame(); }
     bool Paused() const { return core.Paused(); }
-    const std::string& Fault() const { return core.Fault(); }
+    std::string Fault() const { return core.Fault(); }
     int32_t Reloads() const { return core.Reloads(); }
     // A save was seen and its reload waits for quiet.
     bool ReloadPending() const { return settler.Pending(); }

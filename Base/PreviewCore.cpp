@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Base/FrameLoop.h"
 #include "Base/OpenShow.h"
@@ -39,37 +38,6 @@ void FreshStart() {
     Clock::SetVirtualFrames(0);
 }
 
-// A fatal error while the core loads, checks or replays a show unwinds to it
-// as this, so a bad edit never ends the program.
-struct ShowFault {
-    std::string message;
-};
-void ThrowShowFault(const char* message) { throw ShowFault{message}; }
-
-// The fatal error hook is the core's for as long as one of these lives.
-struct FaultsUnwind {
-    FaultsUnwind() { SetFatalErrorHook(ThrowShowFault); }
-    ~FaultsUnwind() { SetFatalErrorHook(nullptr); }
-};
-
-// The line a fault in the --check wording names ("<script>, line N: ..."), 0
-// when it names none.
-int32_t FaultLine(const std::string& fault) {
-    size_t at = fault.find(", line ");
-    return at == std::string::npos ? 0 : atoi(fault.c_str() + at + 7);
-}
-
-// An edit's name in the form the show's files are named by (ShowFiles.h),
-// so that one file has one entry whatever the caller's spelling.
-std::string EditName(const std::string& name) {
-    std::string normal = name;
-    for (char& c : normal) {
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-        if (c == '/') c = '\\';
-    }
-    return normal;
-}
-
 }  // namespace
 
 PreviewCore::PreviewCore(Sound* sound, Bigfile* archive, const char* archiveName, MusicMarksReader readMarks)
@@ -80,9 +48,9 @@ PreviewCore::~PreviewCore() {
     ClearMemoryFiles();
 }
 
-void PreviewCore::SetFile(const std::string& name, const std::string& bytes) { edits[EditName(name)] = bytes; }
+void PreviewCore::SetFile(const std::string& name, const std::string& bytes) { edits[MemberName(name)] = bytes; }
 
-void PreviewCore::RemoveFile(const std::string& name) { edits.erase(EditName(name)); }
+void PreviewCore::RemoveFile(const std::string& name) { edits.erase(MemberName(name)); }
 
 // The file layer sees exactly these in-memory files.
 void PreviewCore::UseFiles(const std::map<std::string, std::string>& files) {
@@ -107,17 +75,17 @@ void PreviewCore::ResetRun() {
 }
 
 // Loads the show from the files the file layer sees now: the music (when it
-// changed) and the script. Faults unwind as ShowFault.
-bool PreviewCore::LoadShow(std::string* error) {
+// changed) and the script. false with the fault in *error.
+bool PreviewCore::LoadShow(ShowFault* error) {
     ResetRun();
     try {
-        FaultsUnwind unwind;
+        FatalErrorGuard unwind;
         std::string module = ReadShowModule();
         if (module != moduleBytes) {
             // A refused module leaves the player without one.
             moduleBytes.clear();
             if (!sound->LoadModule(module.data(), (int32_t)module.size()))
-                FatalError("%s: the music player refuses the module", kModuleName);
+                FatalFault(ShowFault{kModuleName, 0, kModuleRefused});
             moduleBytes = module;
             marks = MusicMarks();
             if (readMarks && !readMarks(moduleBytes.data(), (int32_t)moduleBytes.size(), &marks)) marks = MusicMarks();
@@ -127,7 +95,7 @@ bool PreviewCore::LoadShow(std::string* error) {
         LoadShowScript();
         loadedTimeline = BuildTimeline();
     } catch (const ShowFault& f) {
-        *error = f.message;
+        *error = f;
         return false;
     }
     loaded = true;
@@ -136,27 +104,27 @@ bool PreviewCore::LoadShow(std::string* error) {
 
 // Loads the show and runs it unseen up to frame (or its last), drawing that
 // one. false with the fault when either fails.
-bool PreviewCore::ReplayTo(int64_t frame, std::string* error) {
+bool PreviewCore::ReplayTo(int64_t frame, ShowFault* error) {
     if (!LoadShow(error)) return false;
     try {
-        FaultsUnwind unwind;
+        FatalErrorGuard unwind;
         RunTo(frame);
     } catch (const ShowFault& f) {
-        *error = f.message;
+        *error = f;
         loaded = false;
         return false;
     }
     return true;
 }
 
-bool PreviewCore::Start(int64_t frame, std::string* error) {
+bool PreviewCore::Start(int64_t frame, ShowFault* error) {
     reloads = 0;
     UseFiles(edits);
     try {
-        FaultsUnwind unwind;
+        FatalErrorGuard unwind;
         PinScript();
     } catch (const ShowFault& f) {
-        *error = f.message;
+        *error = f;
         return false;
     }
     if (!ReplayTo(frame < 0 ? 0 : frame, error)) return false;
@@ -168,7 +136,7 @@ bool PreviewCore::Start(int64_t frame, std::string* error) {
 
 // The script as the file layer gives it now becomes an in-memory file, so
 // that the check, the load and the last good show all read the same bytes
-// (an editor may save again meanwhile). Faults unwind as ShowFault.
+// (an editor may save again meanwhile). A fault is fatal: the caller guards.
 void PreviewCore::PinScript() {
     pinnedScript = ReadShowScriptBytes();
     SetMemoryFile(kScriptName, pinnedScript.data(), (int32_t)pinnedScript.size());
@@ -227,7 +195,7 @@ void PreviewCore::SeekTo(int64_t frame) {
     // Forward from where the show stands gives the same frames as a fresh
     // start, unless the author's keys moved it. A replay plays the show on
     // screen, whatever the files say now.
-    std::string error;
+    ShowFault error;
     bool ok;
     if (frame < shown || authorKeys || !loaded) {
         UseFiles(goodFiles);
@@ -235,18 +203,17 @@ void PreviewCore::SeekTo(int64_t frame) {
         UseFiles(edits);
     } else {
         try {
-            FaultsUnwind unwind;
+            FatalErrorGuard unwind;
             RunTo(frame);
             ok = true;
         } catch (const ShowFault& f) {
-            error = f.message;
+            error = f;
             loaded = false;
             ok = false;
         }
     }
     if (!ok) {
-        fault = error;
-        fprintf(stderr, "%s\n", fault.c_str());
+        Report(error);
         paused = true;
     }
     if (lastFrame >= 0 && shown >= lastFrame) paused = true;
@@ -259,11 +226,11 @@ bool PreviewCore::Reload() {
     // The check, as --check makes it, in this process: it loads the script
     // and creates every declared effect once. The replay's fresh start then
     // takes away whatever it left behind.
-    std::vector<std::string> faults;
+    std::vector<ShowFault> faults;
     ResetRun();
     UseFiles(edits);
     {
-        FaultsUnwind unwind;
+        FatalErrorGuard unwind;
         try {
             if (archive) {
                 // A rebuilt archive has a new directory.
@@ -273,27 +240,32 @@ bool PreviewCore::Reload() {
             PinScript();
             faults = FindShowFaults();
         } catch (const ShowFault& f) {
-            faults.push_back(f.message);
+            faults.push_back(f);
         }
     }
     bool ok = faults.empty();
     if (ok) {
         // Found only by loading or playing (the music, a fault while it runs).
-        std::string error;
+        ShowFault error;
         ok = ReplayTo(target, &error);
         if (!ok) faults.push_back(error);
     }
     if (ok) {
         KeepAsGood();
-        fault.clear();
+        fault = ShowFault();
     } else {
-        for (const std::string& f : faults) fprintf(stderr, "%s\n", f.c_str());
+        for (const ShowFault& f : faults) fprintf(stderr, "%s\n", f.Text().c_str());
         fault = faults.front();
-        // The last good show comes back at the same frame.
+        // The last good show comes back at the same frame. When it cannot
+        // (the archive was damaged or went away meanwhile), that is what
+        // stops the preview now.
         if (haveGoodShow) {
             UseFiles(goodFiles);
-            std::string again;
-            if (!ReplayTo(target, &again)) paused = true;
+            ShowFault again;
+            if (!ReplayTo(target, &again)) {
+                Report(again);
+                paused = true;
+            }
         }
     }
     UseFiles(edits);
@@ -301,6 +273,12 @@ bool PreviewCore::Reload() {
     if (lastFrame >= 0 && shown >= lastFrame) paused = true;
     SyncMusic();
     return ok;
+}
+
+// The fault on screen from now on, and on stderr.
+void PreviewCore::Report(const ShowFault& found) {
+    fault = found;
+    fprintf(stderr, "%s\n", fault.Text().c_str());
 }
 
 void PreviewCore::SetPaused(bool pause) {
@@ -414,11 +392,10 @@ bool PreviewCore::Tick(double now) {
         return false;
     }
     try {
-        FaultsUnwind unwind;
+        FatalErrorGuard unwind;
         RunOneFrame(true, true);
     } catch (const ShowFault& f) {
-        fault = f.message;
-        fprintf(stderr, "%s\n", fault.c_str());
+        Report(f);
         loaded = false;
         paused = true;
         sound->Pause(true);
@@ -439,7 +416,6 @@ PreviewStatus PreviewCore::Status() const {
     if (MusicClock* music = gFxProcessor.Music()) music->PositionAt(status.time, &status.order, &status.row);
     for (int32_t i = 0; i < gFxProcessor.InstanceCount(); i++) status.effects.push_back(gFxProcessor.InstanceAt(i)->name);
     status.fault = fault;
-    status.faultLine = FaultLine(fault);
     status.loopStart = loopStart;
     status.loopEnd = loopEnd;
     status.lastFrame = lastFrame;

@@ -22,6 +22,7 @@
 #include "Base/System/input.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"
+#include "Base/System/utils.h"
 
 class Bigfile;
 
@@ -77,8 +78,8 @@ struct PreviewStatus {
     bool paused = false;
     int32_t order = 0, row = 0;          // music position at the frame
     std::vector<std::string> effects;    // running instances' names, in layer order
-    std::string fault;                   // "" or the --check wording, e.g. "velmor.script, line 12: ..."
-    int32_t faultLine = 0;               // the script line the fault names, 0 when none
+    ShowFault fault;                     // empty, or why the last reload or replay failed; its
+                                         // Text() is the --check wording ("velmor.script, line 12: ...")
     int64_t loopStart = -1, loopEnd = -1;  // -1 when unset
     int64_t lastFrame = -1;              // -1 until known
 };
@@ -101,8 +102,9 @@ public:
     PreviewCore& operator=(const PreviewCore&) = delete;
 
     // In-memory edits (the studio): the bytes replace, or add, the file or
-    // archive member of that name (lower-cased, '\' between folders, e.g.
-    // "velmor.script", "intro\\velmor.mod") from the next Reload on. The
+    // archive member of that name (in any spelling: kept under its
+    // MemberName, e.g. "velmor.script", "intro\\velmor.mod") from the next
+    // Reload on. The
     // script exactly as the loader reads it (CR LF, Latin-1). RemoveFile drops
     // an edit.
     void SetFile(const std::string& name, const std::string& bytes);
@@ -111,7 +113,7 @@ public:
     // Loads the show, replays it unseen to `frame` (clamped to the last) and
     // draws it; paused when that is the last frame. false with the fault in
     // *error when the show cannot be loaded or played there.
-    bool Start(int64_t frame, std::string* error);
+    bool Start(int64_t frame, ShowFault* error);
 
     // Polls the keyboard: the show's listeners get their keys, the transport
     // keys (P , . Left Right PgUp PgDn Home L) are applied, and the other
@@ -126,6 +128,9 @@ public:
     // The files changed: checks the show (no copy of the process), replays it
     // from a fresh start to the frame shown. On a fault the last good show
     // keeps playing at the same frame, Status().fault says why, and false.
+    // Should the last good show fail to replay as well (its archive gone or
+    // damaged meanwhile), that failure is the fault, and the preview pauses.
+    // Every fault goes to stderr too.
     bool Reload();
 
     // Seeks to an exact frame (clamped to the show), keeps the pause; the
@@ -139,7 +144,8 @@ public:
 
     int64_t Frame() const { return shown; }
     bool Paused() const { return paused; }
-    const std::string& Fault() const { return fault; }
+    // The fault in the --check wording ("" when none), as the hosts show it.
+    std::string Fault() const { return fault.Text(); }
     int32_t Reloads() const { return reloads; }
     const MusicMarks& Marks() const { return marks; }
     // The frame at which the music's last pattern starts (0 without music).
@@ -158,8 +164,9 @@ public:
 
 private:
     void ResetRun();
-    bool LoadShow(std::string* error);
-    bool ReplayTo(int64_t frame, std::string* error);
+    bool LoadShow(ShowFault* error);
+    bool ReplayTo(int64_t frame, ShowFault* error);
+    void Report(const ShowFault& found);
     int64_t RunTo(int64_t frame);
     void RunOneFrame(bool seen, bool nextSeen);
     void SyncMusic();
@@ -186,7 +193,7 @@ private:
     bool authorKeys = false;  // the author's keys reached the show since its fresh start
     bool loaded = false;      // a show is loaded and can run on
     int64_t loopStart = -1, loopEnd = -1;
-    std::string fault;
+    ShowFault fault;
     int32_t reloads = 0;
     std::string moduleBytes;  // the music as last loaded
     MusicMarks marks;

@@ -1,7 +1,7 @@
 // The preview core's timeline model, built from the show the sequencer has
 // just loaded (before any event ran): the untouched timeline of its events
-// (ComputeTimeline), the instances their start and end commands make, and
-// the music's pattern starts.
+// (ComputeTimeline), the instances their start and end commands make (by the
+// sequencer's own rules, LayerPlan), and the music's pattern starts.
 #include <algorithm>
 
 #include "Base/PreviewCore.h"
@@ -13,37 +13,29 @@ TimelineModel PreviewCore::BuildTimeline() const {
     model.frames = ShowFrameCount(gFxProcessor);
     for (double start : marks.patternStarts) model.patternFrames.push_back(FrameAtOrAfter(start));
 
-    std::vector<size_t> open;  // bars whose instance runs, in start order
+    // The instances as the sequencer starts and ends them; each started one
+    // is tagged with its bar's index.
+    LayerPlan plan(gFxProcessor);
     for (const TimelineEntry& entry : entries) {
         ScriptEvent* event = gFxProcessor.EventAt(entry.eventIndex);
         model.events.push_back({entry.frame, event->headerLine, event->lastLine, event->line});
         std::vector<ScriptCommand*> commands;
         for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next()) commands.push_back(c);
         for (ScriptCommand* command : commands) {
-            if (command->code == COMMAND_START) {
-                // As the sequencer starts it: nothing for an undeclared id or
-                // an unregistered name.
-                EffectDeclaration* declaration = gFxProcessor.FindDeclaration(command->target);
-                if (!declaration) continue;
-                RegistryEntry* effect = gFxProcessor.FindEffect(declaration->name);
-                if (!effect) continue;
+            LayerPlan::Instance instance;
+            bool started;
+            if (!plan.Apply(*command, (int32_t)model.bars.size(), &instance, &started)) continue;
+            if (started) {
                 TimelineBar bar;
-                bar.id = declaration->id;
-                bar.name = declaration->name;
-                bar.priority = BasePriority(declaration->name) + LayerBand(effect->layerType);
+                bar.id = instance.declaration->id;
+                bar.name = instance.declaration->name;
+                bar.priority = instance.priority;
                 bar.startFrame = entry.frame;
                 bar.startLine = command->line;
-                open.push_back(model.bars.size());
                 model.bars.push_back(bar);
-            } else if (command->code == COMMAND_END) {
-                // The sequencer ends the first running instance of the id.
-                for (size_t i = 0; i < open.size(); i++)
-                    if (model.bars[open[i]].id == command->target) {
-                        model.bars[open[i]].endFrame = entry.frame;
-                        model.bars[open[i]].endLine = command->line;
-                        open.erase(open.begin() + (ptrdiff_t)i);
-                        break;
-                    }
+            } else if (instance.tag >= 0) {
+                model.bars[(size_t)instance.tag].endFrame = entry.frame;
+                model.bars[(size_t)instance.tag].endLine = command->line;
             }
         }
     }
@@ -53,7 +45,8 @@ TimelineModel PreviewCore::BuildTimeline() const {
         if (!model.patternFrames.empty()) end = std::max(end, model.patternFrames.back() + 1);
         model.frames = end;
     }
-    for (size_t i : open) model.bars[i].endFrame = model.frames;
+    for (const LayerPlan::Instance& running : plan.Instances())
+        if (running.tag >= 0) model.bars[(size_t)running.tag].endFrame = model.frames;
     AssignRows(model);
     return model;
 }

@@ -22,13 +22,6 @@
 
 namespace {
 
-// A fatal error during the check unwinds to the check as this.
-struct CheckFault {
-    std::string message;
-};
-
-void ThrowFault(const char* message) { throw CheckFault{message}; }
-
 // A command line's text past its first two words, the code and the target.
 const char* AfterCodeAndTarget(const char* text) {
     for (int words = 0; words < 2; words++) {
@@ -60,20 +53,19 @@ bool NameIsRead(const EffectCreator& creator, const std::string& name) {
     return false;
 }
 
-std::string Location(int32_t line) { return std::string(kScriptName) + ", line " + std::to_string(line) + ": "; }
+ShowFault AtLine(int32_t line, const std::string& message) { return ShowFault{kScriptName, line, message}; }
 
-void CheckCommands(FxProcessor& sequencer, std::vector<std::string>& faults) {
+void CheckCommands(FxProcessor& sequencer, std::vector<ShowFault>& faults) {
     for (int32_t e = 0; ScriptEvent* event = sequencer.EventAt(e); e++) {
         if (event->type != EVENTTYPE_TIME)
-            faults.push_back(Location(event->line) + "only TIME events can run");
+            faults.push_back(AtLine(event->line, "only TIME events can run"));
         // Each event's commands are gathered first: the list walk must end
         // before the declarations are walked.
         std::vector<ScriptCommand*> commands;
         for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next()) commands.push_back(c);
         for (ScriptCommand* command : commands) {
             if (command->code == COMMAND_INIT || command->code == COMMAND_ENDANDDELETE) {
-                faults.push_back(Location(command->line) + "command " + std::to_string(command->code) +
-                                 " is not supported");
+                faults.push_back(AtLine(command->line, "command " + std::to_string(command->code) + " is not supported"));
                 continue;
             }
             if (command->code != COMMAND_START && command->code != COMMAND_END &&
@@ -81,8 +73,7 @@ void CheckCommands(FxProcessor& sequencer, std::vector<std::string>& faults) {
                 continue;
             EffectDeclaration* d = sequencer.FindDeclaration(command->target);
             if (!d) {
-                faults.push_back(Location(command->line) + "id " + std::to_string(command->target) +
-                                 " is not declared");
+                faults.push_back(AtLine(command->line, "id " + std::to_string(command->target) + " is not declared"));
                 continue;
             }
             if (command->code != COMMAND_SETPARAMETERS) continue;
@@ -90,27 +81,27 @@ void CheckCommands(FxProcessor& sequencer, std::vector<std::string>& faults) {
             if (!entry) continue;  // reported with the declaration
             for (const std::string& name : ParameterNamesInCommand(command->text))
                 if (!NameIsRead(*entry->creator, name))
-                    faults.push_back(Location(command->line) + d->name + " reads no parameter \"" + name + "\"");
+                    faults.push_back(AtLine(command->line, d->name + std::string(" reads no parameter \"") + name + "\""));
         }
     }
 }
 
 // Creates each declared effect once, so that the data files it loads are read.
-void CheckEffectsLoad(FxProcessor& sequencer, std::vector<std::string>& faults) {
+void CheckEffectsLoad(FxProcessor& sequencer, std::vector<ShowFault>& faults) {
     std::vector<EffectDeclaration*> declarations;
     for (int32_t i = 0; EffectDeclaration* d = sequencer.DeclarationAt(i); i++) declarations.push_back(d);
     for (EffectDeclaration* d : declarations) {
         RegistryEntry* entry = sequencer.FindEffect(d->name);
         if (!entry) {
-            faults.push_back(Location(d->line) + "effect \"" + d->name + "\" is not registered");
+            faults.push_back(AtLine(d->line, "effect \"" + std::string(d->name) + "\" is not registered"));
             continue;
         }
         try {
             Effect* effect = entry->creator->Create();
             delete effect;
-        } catch (const CheckFault& fault) {
-            faults.push_back(Location(d->line) + d->name + " (id " + std::to_string(d->id) +
-                             ") could not be created: " + fault.message);
+        } catch (const ShowFault& fault) {
+            faults.push_back(AtLine(d->line, d->name + std::string(" (id ") + std::to_string(d->id) +
+                                                 ") could not be created: " + fault.Text()));
         }
     }
 }
@@ -167,15 +158,15 @@ std::vector<std::string> ParameterNamesInCommand(const char* text) {
     return names;
 }
 
-std::vector<std::string> FindShowFaults() {
-    std::vector<std::string> faults;
-    SetFatalErrorHook(ThrowFault);
+std::vector<ShowFault> FindShowFaults() {
+    std::vector<ShowFault> faults;
+    FatalErrorGuard unwind;
     gFxProcessor.CollectFaults(&faults);
     bool loaded = true;
     try {
         LoadShowScript();
-    } catch (const CheckFault& fault) {
-        faults.push_back(fault.message);
+    } catch (const ShowFault& fault) {
+        faults.push_back(fault);
         loaded = false;
     }
     gFxProcessor.CollectFaults(nullptr);
@@ -183,16 +174,19 @@ std::vector<std::string> FindShowFaults() {
         CheckCommands(gFxProcessor, faults);
         CheckEffectsLoad(gFxProcessor, faults);
     }
-    SetFatalErrorHook(nullptr);
-
-    // In the order of the script's lines (a message without one goes first).
-    auto lineOf = [](const std::string& fault) {
-        size_t at = fault.find(", line ");
-        return at == std::string::npos ? 0 : atoi(fault.c_str() + at + 7);
-    };
     std::stable_sort(faults.begin(), faults.end(),
-                     [&](const std::string& a, const std::string& b) { return lineOf(a) < lineOf(b); });
+                     [](const ShowFault& a, const ShowFault& b) { return a.line < b.line; });
     return faults;
+}
+
+ShowFault FindMusicFault(OpenShow& show) {
+    FatalErrorGuard unwind;
+    try {
+        if (!show.LoadMusic()) return ShowFault{kModuleName, 0, kModuleRefused};
+    } catch (const ShowFault& fault) {
+        return fault;
+    }
+    return ShowFault();
 }
 
 int CheckShow(const ProgramOptions& options) {
@@ -204,23 +198,20 @@ int CheckShow(const ProgramOptions& options) {
     displayOptions.headless = true;
     OpenShow show(ShowArchiveName(options.archive, options.dataDirs), options.dataDirs, true, displayOptions,
                   CreateHeadlessDisplay(HeadlessPicture::Dropped), CreateNullSound());
-    // Events placed on the music are timed by the module's own clock: the
-    // music is read as a run reads it, where there is one (without it, a
-    // music time in the script says so as its fault).
-    SetFatalErrorHook(ThrowFault);
-    try {
-        show.LoadMusic();
-    } catch (const CheckFault&) {
-    }
-    SetFatalErrorHook(nullptr);
-
-    std::vector<std::string> faults = FindShowFaults();
+    // The music is read as a run reads it: a module the player refuses (or
+    // that is missing) would stop the run, so it is a fault here as well.
+    // Events placed on the music are timed by the module's own clock; without
+    // it, a music time in the script says so as its fault.
+    std::vector<ShowFault> faults;
+    ShowFault music = FindMusicFault(show);
+    if (!music.IsEmpty()) faults.push_back(music);
+    for (const ShowFault& fault : FindShowFaults()) faults.push_back(fault);
 
     int code = 0;
     if (faults.empty()) {
         PrintTimeline(gFxProcessor);
     } else {
-        for (const std::string& fault : faults) printf("%s\n", fault.c_str());
+        for (const ShowFault& fault : faults) printf("%s\n", fault.Text().c_str());
         printf("%zu fault%s found.\n", faults.size(), faults.size() == 1 ? "" : "s");
         code = 1;
     }

@@ -1,9 +1,10 @@
-// The start-up every run mode shares, in the order the services depend on
-// each other: the display (frame size, mode, options, back end), the renderer
-// device that registers with it (the frame buffer is one of its textures),
-// the display's Init, the keyboard bound to its window, then the show's data:
-// the archive, or the --data folders when there are any.
-// The destructor undoes it.
+// The display and the data: the first part of the start-up, which OpenShow
+// (the whole start-up every entry takes) makes before the sound, the music
+// and the script. In the order the services depend on each other: the
+// display (frame size, mode, options, back end), the renderer device that
+// registers with it (the frame buffer is one of its textures), the display's
+// Init, the keyboard bound to its window, then the show's data: the archive,
+// or the --data folders when there are any. The destructor undoes it.
 #pragma once
 
 #include <string>

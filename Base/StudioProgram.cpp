@@ -20,6 +20,7 @@
 #include "Base/Platform/web/web-page.h"
 #include "Base/PreviewCore.h"
 #include "Base/System/bigfile-writer.h"
+#include "Base/System/File.h"
 #include "Base/System/bigfile.h"
 #include "Base/System/layer.h"
 #include "Base/System/memory.h"
@@ -89,8 +90,9 @@ std::string StateJson(const PreviewCore& core) {
     }
     Close(out, ']');
     out += ',';
-    AppendField(out, "fault", status.fault);
-    AppendField(out, "faultLine", status.faultLine);
+    // The fault in the --check wording, and the script line it names.
+    AppendField(out, "fault", status.fault.Text());
+    AppendField(out, "faultLine", status.fault.line);
     AppendField(out, "loopStart", status.loopStart);
     AppendField(out, "loopEnd", status.loopEnd);
     AppendField(out, "lastFrame", status.lastFrame);
@@ -145,12 +147,14 @@ public:
     std::unique_ptr<OpenShow> show;
     std::unique_ptr<PreviewCore> core;
 
+    // The edits are kept under their MemberName, as the core keeps them: a
+    // member has one edit whatever the page's spelling of its name.
     void SetFile(const std::string& name, const std::string& bytes) override {
-        edits[name] = bytes;
+        edits[MemberName(name)] = bytes;
         core->SetFile(name, bytes);
     }
     void RemoveFile(const std::string& name) override {
-        edits.erase(name);
+        edits.erase(MemberName(name));
         core->RemoveFile(name);
     }
     void Reload() override {
@@ -175,12 +179,12 @@ public:
     }
 
     bool ReadMember(const std::string& name, std::string* bytes) override {
-        auto edit = edits.find(name);
+        auto edit = edits.find(MemberName(name));
         if (edit != edits.end()) {
             *bytes = edit->second;
             return true;
         }
-        return ReadShipped(name, bytes);
+        return ReadShipped(MemberName(name), bytes);
     }
 
     // The archive's members in their order, each replaced by its edit, then
@@ -192,7 +196,7 @@ public:
         for (int32_t i = 0; shipped && i < shipped->EntryCount(); i++) {
             std::string name = shipped->Entry(i)->name;
             std::string bytes;
-            auto edit = added.find(name);
+            auto edit = added.find(MemberName(name));
             if (edit != added.end()) {
                 bytes = edit->second;
                 added.erase(edit);
@@ -263,7 +267,7 @@ private:
         return true;
     }
 
-    std::map<std::string, std::string> edits;  // as given to the core
+    std::map<std::string, std::string> edits;  // as given to the core, by MemberName
     int64_t sentPicture = -1;
     int32_t sentTimeline = -1;
     std::string sentState;
@@ -290,9 +294,9 @@ int main() {
                                                 studio.show->ArchiveName().c_str(), ReadMusicMarks);
     // The studio opens paused on the first frame: the music may only start
     // from the author's click (play).
-    std::string error;
+    ShowFault error;
     if (!studio.core->Start(0, &error)) {
-        ShowStudioFault(error);
+        ShowStudioFault(error.Text());
         return 0;
     }
     studio.core->SetPaused(true);

@@ -17,7 +17,7 @@ int gTargetCount = 0;
 
 struct FatalRejection {};
 
-void ThrowOnFatal(const char*) { throw FatalRejection{}; }
+void ThrowOnFatal(const ShowFault&) { throw FatalRejection{}; }
 
 }  // namespace
 

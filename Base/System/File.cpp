@@ -68,24 +68,24 @@ unsigned char* ReadFromDataFolder(const std::string& folder, const char* name, i
     fclose(stream);
     return bytes;
 }
-// The in-memory files by their lookup form (MemoryKey).
+// The in-memory files by their MemberName.
 std::map<std::string, std::string> gMemoryFiles;
+}  // namespace
 
-std::string MemoryKey(const char* name) {
-    std::string key = name;
-    for (char& c : key) {
+std::string MemberName(const std::string& name) {
+    std::string normal = name;
+    for (char& c : normal) {
         if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
         if (c == '/') c = '\\';
     }
-    return key;
+    return normal;
 }
-}  // namespace
 
 void SetMemoryFile(const char* name, const void* bytes, int32_t size) {
-    gMemoryFiles[MemoryKey(name)].assign(static_cast<const char*>(bytes), size > 0 ? (size_t)size : 0);
+    gMemoryFiles[MemberName(name)].assign(static_cast<const char*>(bytes), size > 0 ? (size_t)size : 0);
 }
 
-void RemoveMemoryFile(const char* name) { gMemoryFiles.erase(MemoryKey(name)); }
+void RemoveMemoryFile(const char* name) { gMemoryFiles.erase(MemberName(name)); }
 
 void ClearMemoryFiles() { gMemoryFiles.clear(); }
 
@@ -103,7 +103,7 @@ void File::Open(const char* name) {
     if (length > kMaxNameLength) FatalError(kFileNotFound, name);
 
     if (!gMemoryFiles.empty()) {
-        auto found = gMemoryFiles.find(MemoryKey(name));
+        auto found = gMemoryFiles.find(MemberName(name));
         if (found != gMemoryFiles.end()) {
             size = (int32_t)found->second.size();
             memory = static_cast<unsigned char*>(MEM_ALLOC(size > 0 ? size : 1));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The file layer's message for a file found nowhere; %s is the name.
 constexpr const char kFileNotFound[] = "File not found or could not be opened: %s";
@@ -63,8 +64,15 @@ private:
 void AddDataFolder(const char* folder);
 void ClearDataFolders();
 
+// The form in which the show's files are named and compared: lower-cased
+// (A-Z only), '\' between folders ('/' becomes '\'). "Intro/Velmor.MOD"
+// gives "intro\velmor.mod". The in-memory files, the preview's edits and the
+// studio's are kept under this form, so one file has one entry whatever the
+// caller's spelling.
+std::string MemberName(const std::string& name);
+
 // In-memory files: the bytes stand for the file or archive member of that
-// name (compared lower-cased, '/' and '\' alike) before any archive, data
+// name (compared as MemberName gives it) before any archive, data
 // folder or disk file is asked, until removed. The preview core keeps an
 // author's unsaved edits and the last good script here. An empty one counts
 // as an empty file, not as an absent one.

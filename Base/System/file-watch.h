@@ -32,8 +32,20 @@ public:
     // Never waits: true when anything changed under the paths since the last
     // call.
     virtual bool TakeChanges() = 0;
+    // What went wrong while the changes were read since the last call, one
+    // message each ("can't ..."): the changes could not be read, or a folder
+    // made below a watched one cannot be watched (its saves go unseen). The
+    // preview tells them on stderr and goes on.
+    std::vector<std::string> TakeProblems() {
+        std::vector<std::string> taken;
+        taken.swap(problems);
+        return taken;
+    }
     // Idles for up to milliseconds, or less once a change waits to be taken.
     virtual void Wait(int32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+protected:
+    std::vector<std::string> problems;  // for TakeProblems
 };
 
 // An editor's save is a burst of events (truncate, write, close; or write a

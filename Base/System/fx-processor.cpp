@@ -4,7 +4,8 @@
 
 // The sequencer is spread over five files along its jobs: this one holds the
 // registry, the teardown, the reset for a replay and the read-only views;
-// fx-script-loader.cpp reads the script, fx-timeline.cpp runs its events in
+// fx-script-loader.cpp reads the script, fx-timeline.cpp holds the rules of
+// when events are due and what their commands start and end, and runs them in
 // time, fx-layer-stack.cpp keeps the running instances in layer order, and
 // fx-unseen.cpp steps them through frames nobody sees.
 
@@ -58,6 +59,7 @@ void FxProcessor::ResetRun() {
     if (endEvent) DeleteEvent(endEvent);
     endEvent = nullptr;
     current = nullptr;
+    currentDue = 0;
     currentIndex = 0;
     nextAutomaticId = 1;
     trigger = false;

@@ -59,14 +59,13 @@ enum EventType : int32_t {
 struct ScriptEvent {
     List<ScriptCommand> commands;  // owned, in file order
     int32_t type = EVENTTYPE_TIME;
-    // TIME: seconds to wait. The script gives it as a 32-bit float, counted from
-    // the frame in which the previous event ran; once the event becomes current
-    // that frame time is added, so it then holds the script-clock time it is due.
-    // An "@" time (absolute) is the script-clock time itself, a double.
+    // TIME: seconds to wait, as written. The script gives it as a 32-bit
+    // float, counted from the frame in which the previous event ran. An "@"
+    // time (absolute) is the script-clock time itself, a double. When the
+    // event is due: EventDueTime.
     double time = 0;
-    // "@SECONDS" or "@ORDER:ROW[+-SECONDS]": time is absolute and nothing is
-    // added to it; the event runs in the first frame whose time reaches it
-    // (within kAbsoluteTimeSlack).
+    // "@SECONDS" or "@ORDER:ROW[+-SECONDS]": time is absolute; the event runs
+    // in the first frame whose time reaches it (within kAbsoluteTimeSlack).
     bool absolute = false;
     int32_t musicOrder = -1, musicRow = -1;  // "@ORDER:ROW" as written; -1 otherwise
     int32_t value = 0;  // FRAME and KEY: the number on the line after the type
@@ -109,10 +108,11 @@ public:
     // before LoadScript, kept across ResetRun.
     void SetMusicClock(MusicClock* clock) { music = clock; }
     MusicClock* Music() { return music; }
-    // With a list given, the loader's faults ("<script>, line N: <fault>")
-    // are added to it and the loader goes on with the next line, so a check
-    // sees every fault at once; without one (the default) the first is fatal.
-    void CollectFaults(std::vector<std::string>* faults) { collected = faults; }
+    // With a list given, the loader's faults (the script, the line, what is
+    // wrong) are added to it and the loader goes on with the next line, so a
+    // check sees every fault at once; without one (the default) the first is
+    // fatal (FatalFault).
+    void CollectFaults(std::vector<ShowFault>* faults) { collected = faults; }
 
     // Creates an instance of the named effect with the priority basePriority +
     // the band of its layer type, and inserts it into the layer list before the
@@ -141,6 +141,9 @@ public:
     // Times every Advance and Draw from now on (null: stop timing).
     void SetEffectTimer(EffectTimer* timer) { effectTimer = timer; }
     bool IsFinished() const { return finished; }
+    // The script time at which the current event is due (EventDueTime of the
+    // frame its predecessor ran in).
+    double CurrentDueTime() const { return currentDue; }
     // The current event runs at the next AdvanceAll, whatever its time.
     void TriggerNextEvent() { trigger = true; }
     // Deletes every running instance (after the main loop). Effects ended by
@@ -176,6 +179,7 @@ private:
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
     bool NextFrameStartsOver(ScriptEvent* event);
+    friend class LayerPlan;  // reads the running instances and the next automatic id
     // Whether no event can run in a frame at script time `time` (none is due
     // by then, none is triggered) and the show is not finishing.
     bool QuietUntil(double time);
@@ -188,6 +192,7 @@ private:
 
     int32_t currentIndex = 0;         // position of current in events
     ScriptEvent* current = nullptr;   // waiting to run; null before loading
+    double currentDue = 0;            // the script time current is due at
     ScriptEvent* endEvent = nullptr;  // owned stand-by once the list has run out
     int32_t nextAutomaticId = 1;
     bool trigger = false;
@@ -200,7 +205,7 @@ private:
     // before it on the untouched timeline.
     void CheckAbsoluteTimes();
 
-    std::vector<std::string>* collected = nullptr;
+    std::vector<ShowFault>* collected = nullptr;
     EffectTimer* effectTimer = nullptr;
     MusicClock* music = nullptr;
 
@@ -209,10 +214,64 @@ private:
     int32_t lineNumber = 0;
 };
 
+// ---------------------------------------------------------------------------
+// The sequencer's rules, each written once: when an event is due, and what a
+// start or an end command does to the layer stack. The run (AdvanceAll), the
+// run-up's look-ahead (fx-unseen.cpp), the untouched timeline
+// (ComputeTimeline, --check) and the preview's timeline model all ask these.
+
 // An "@" time T runs its event in the first frame k with k / 70 >= T minus
 // this: a time written for a frame's start is never pushed a frame later by
 // the last bits of a sum.
 constexpr double kAbsoluteTimeSlack = 1e-6 / 70;
+
+// The script time at which event is due when the event before it ran in the
+// frame at script time ranAt (0 for the first event): a delay counts from
+// there, so lateness accumulates; an "@" time stands as written (less
+// kAbsoluteTimeSlack), however early or late the events before it ran.
+double EventDueTime(const ScriptEvent& event, double ranAt);
+// Whether an event due at `due` runs in a frame that reads script time now.
+inline bool EventIsDue(double due, double now) { return !(now < due); }
+// The first frame, from `earliest` on, in which an event due at `due` runs
+// when nothing moves the script on early.
+int64_t FirstFrameDue(double due, int64_t earliest);
+
+// The layer stack followed through commands without running them: what
+// FxProcessor::RunCommand does to the running instances, with no effect made
+// or ended. A start of an undeclared id or an unregistered name starts
+// nothing; a started instance goes before the first of equal or higher
+// priority (the newest first among equals) and takes the declaration's id,
+// or the next automatic one for id 0; an end ends the first instance of its
+// id in layer order, and nothing when none runs.
+class LayerPlan {
+public:
+    struct Instance {
+        int32_t id;
+        int32_t priority;  // InstancePriority
+        EffectFacts facts;
+        EffectDeclaration* declaration;  // that started it; null for one running when the plan began
+        int32_t tag;                     // the caller's, given to Apply; -1 for one running when the plan began
+    };
+
+    // From the instances running in sequencer now (and its next automatic id).
+    explicit LayerPlan(FxProcessor& sequencer);
+    // The command's change: a started instance gets tag. Returns the instance
+    // the command started or ended (copied), false when it changed nothing
+    // (codes other than start and end included); *started tells which.
+    bool Apply(const ScriptCommand& command, int32_t tag, Instance* changed, bool* started);
+    // In layer order.
+    const std::vector<Instance>& Instances() const { return stack; }
+
+private:
+    FxProcessor& sequencer;
+    std::vector<Instance> stack;
+    int32_t nextAutomaticId;
+};
+
+// A start command's declaration and its registered effect: false when it
+// starts nothing (no declaration of its id, or a name nobody registered).
+bool FindStarted(FxProcessor& sequencer, const ScriptCommand& command, EffectDeclaration** declaration,
+                 RegistryEntry** effect);
 
 // One event of an untouched headless run: the frame it runs in and the script
 // time that frame reads (frame / 70 s).
@@ -236,5 +295,9 @@ int64_t ShowFrameCount(FxProcessor& sequencer);
 int32_t BasePriority(const char* name);
 // What a layer type adds to it: 0, 10000 or 20000 for type 1, 2 or 3.
 int32_t LayerBand(int32_t layerType);
+// The layer priority an instance of the named effect runs at.
+inline int32_t InstancePriority(const char* name, int32_t layerType) {
+    return BasePriority(name) + LayerBand(layerType);
+}
 
 extern FxProcessor gFxProcessor;

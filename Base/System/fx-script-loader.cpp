@@ -126,15 +126,14 @@ bool FxProcessor::ReadLine(File& file, char* line) {
 }
 
 void FxProcessor::Fault(const char* format, ...) {
-    char fault[512];
+    char text[512];
     va_list args;
     va_start(args, format);
-    vsnprintf(fault, sizeof fault, format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (!collected) FatalError("%s, line %d: %s", scriptName, lineNumber, fault);
-    char message[1024];
-    snprintf(message, sizeof message, "%s, line %d: %s", scriptName, lineNumber, fault);
-    collected->push_back(message);
+    ShowFault fault{scriptName, lineNumber, text};
+    if (!collected) FatalFault(fault);
+    collected->push_back(fault);
 }
 
 void FxProcessor::LoadScript(const char* fileName) {
@@ -255,6 +254,7 @@ void FxProcessor::LoadScript(const char* fileName) {
     CheckAbsoluteTimes();
     currentIndex = 0;
     current = EventAt(0);
+    currentDue = current ? EventDueTime(*current, 0) : 0;
 }
 
 // "@SECONDS" (a show time), or "@ORDER:ROW" with an optional "+SECONDS" or
@@ -313,7 +313,7 @@ void FxProcessor::CheckAbsoluteTimes() {
     for (const TimelineEntry& entry : ComputeTimeline(*this)) {
         ScriptEvent* event = EventAt(entry.eventIndex);
         if (event->absolute) {
-            int64_t own = FrameAtOrAfter(event->time - kAbsoluteTimeSlack);
+            int64_t own = FirstFrameDue(EventDueTime(*event, 0), 0);
             if (own < previousFrame) {
                 lineNumber = event->line + 1;  // the time's own line
                 Fault("the time %.3f s (frame %lld) comes before the frame of the event before it (frame %lld)",

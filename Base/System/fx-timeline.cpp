@@ -1,7 +1,7 @@
 // The timeline: the script's events run one after another in time, each due
-// a delay after the one before. Also the timeline an untouched run follows,
-// worked out from the script alone: --check prints it and the program takes
-// the show's length from it.
+// a delay after the one before. Also the sequencer's rules (fx-processor.h)
+// and the timeline an untouched run follows, worked out from the script alone
+// by them: --check prints it and the program takes the show's length from it.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -16,20 +16,66 @@ constexpr double kEndEventTime = 100000.0;
 
 }  // namespace
 
+double EventDueTime(const ScriptEvent& event, double ranAt) {
+    // The stored wait is the script's single-precision value.
+    return event.absolute ? event.time - kAbsoluteTimeSlack : ranAt + event.time;
+}
+
+int64_t FirstFrameDue(double due, int64_t earliest) {
+    int64_t k = (int64_t)(due * kFramesPerSecond) - 1;
+    if (k < earliest) k = earliest;
+    while (!EventIsDue(due, FrameTime(k))) k++;
+    return k;
+}
+
+bool FindStarted(FxProcessor& sequencer, const ScriptCommand& command, EffectDeclaration** declaration,
+                 RegistryEntry** effect) {
+    *declaration = sequencer.FindDeclaration(command.target);
+    *effect = *declaration ? sequencer.FindEffect((*declaration)->name) : nullptr;
+    return *effect != nullptr;
+}
+
+LayerPlan::LayerPlan(FxProcessor& sequencer) : sequencer(sequencer), nextAutomaticId(sequencer.nextAutomaticId) {
+    for (EffectInstance* i = sequencer.layers.First(); i; i = sequencer.layers.Next())
+        stack.push_back({i->id, i->priority, i->facts, nullptr, -1});
+}
+
+bool LayerPlan::Apply(const ScriptCommand& command, int32_t tag, Instance* changed, bool* started) {
+    if (command.code == COMMAND_START) {
+        EffectDeclaration* declaration;
+        RegistryEntry* effect;
+        if (!FindStarted(sequencer, command, &declaration, &effect)) return false;
+        int32_t priority = InstancePriority(declaration->name, effect->layerType);
+        int32_t id = declaration->id != 0 ? declaration->id : nextAutomaticId++;
+        auto place = stack.begin();
+        while (place != stack.end() && place->priority < priority) ++place;
+        *changed = *stack.insert(place, {id, priority, effect->creator->Facts(), declaration, tag});
+        *started = true;
+        return true;
+    }
+    if (command.code == COMMAND_END) {
+        for (auto instance = stack.begin(); instance != stack.end(); ++instance)
+            if (instance->id == command.target) {
+                *changed = *instance;
+                *started = false;
+                stack.erase(instance);
+                return true;
+            }
+    }
+    return false;
+}
+
+// Each event waits from the frame its predecessor ran in; at most one runs a
+// frame.
 std::vector<TimelineEntry> ComputeTimeline(FxProcessor& sequencer) {
     std::vector<TimelineEntry> timeline;
     int64_t frame = 0;
     double ranAt = 0;
     for (int32_t i = 0; ScriptEvent* event = sequencer.EventAt(i); i++) {
         if (event->type != EVENTTYPE_TIME) break;
-        // The first event waits from the start; each later one from the frame
-        // time at which its predecessor ran. The stored wait is the script's
-        // single-precision value. An "@" time is due where it says.
-        double due = event->absolute ? event->time - kAbsoluteTimeSlack : i == 0 ? event->time : ranAt + event->time;
+        double due = EventDueTime(*event, ranAt);
         if (!(due < 1e6)) break;  // never comes
-        int64_t k = (int64_t)(due * kFramesPerSecond) - 1;
-        if (k < frame) k = frame;
-        while (FrameTime(k) < due) k++;
+        int64_t k = FirstFrameDue(due, frame);
         timeline.push_back({i, k, FrameTime(k)});
         ranAt = FrameTime(k);
         frame = k + 1;
@@ -58,9 +104,7 @@ void FxProcessor::RunDueEvent(double now) {
             due = true;
         } else {
             switch (current->type) {
-            case EVENTTYPE_TIME:
-                due = !(now < current->time - (current->absolute ? kAbsoluteTimeSlack : 0.0));
-                break;
+            case EVENTTYPE_TIME: due = EventIsDue(currentDue, now); break;
             case EVENTTYPE_FRAME: FatalError("EVENTTYPE_FRAME todo...");
             case EVENTTYPE_KEY: FatalError("EVENTTYPE_KEY todo...");
             case EVENTTYPE_MUSIC: FatalError("EVENTTYPE_MUSIC todo...");
@@ -78,18 +122,17 @@ void FxProcessor::RunEvent(ScriptEvent* event) {
         RunCommand(command);
 }
 
-// The next event becomes current; its delay counts from now, the frame time at
-// which the previous one ran (so lateness accumulates), unless it has an "@"
-// time, which stands as written: after the script was moved on early, such an
-// event still waits for its time, and the show comes back onto the music.
-// After the last event the end event stands by, due at an absolute time far
-// beyond any show.
+// The next event becomes current, due as EventDueTime says from now, the
+// frame time at which the previous one ran: after the script was moved on
+// early, an "@" event still waits for its time, and the show comes back onto
+// the music. After the last event the end event stands by, due at an absolute
+// time far beyond any show.
 void FxProcessor::MoveToNextEvent(double now) {
     if (current != endEvent) {
         if (ScriptEvent* next = EventAt(currentIndex + 1)) {
             currentIndex++;
             current = next;
-            if (!current->absolute) current->time += now;
+            currentDue = EventDueTime(*current, now);
             return;
         }
         if (!endEvent) endEvent = new ScriptEvent;
@@ -97,6 +140,7 @@ void FxProcessor::MoveToNextEvent(double now) {
     endEvent->type = EVENTTYPE_TIME;
     endEvent->time = kEndEventTime;
     current = endEvent;
+    currentDue = kEndEventTime;
 }
 
 void FxProcessor::RunCommand(ScriptCommand* command) {
@@ -106,18 +150,21 @@ void FxProcessor::RunCommand(ScriptCommand* command) {
         FatalError("COMMAND_INIT noch nicht unterstützt!");
 
     case COMMAND_START: {
-        EffectDeclaration* found = FindDeclaration(command->target);
-        if (!found) {
+        EffectDeclaration* declaration;
+        RegistryEntry* effect;
+        if (!FindStarted(*this, *command, &declaration, &effect)) {
+            // An unregistered name creates nothing, silently.
+            if (declaration) return;
             snprintf(message, sizeof message, "start of id %d skipped: no declaration", command->target);
             DebugMessage(message, scriptName, command->line);
             return;
         }
-        // An unregistered name creates nothing, silently.
-        CreateInstance(found->name, BasePriority(found->name), found->id);
+        CreateInstance(declaration->name, BasePriority(declaration->name), declaration->id);
         return;
     }
 
     case COMMAND_END: {
+        // The first running instance of the id, in layer order.
         EffectInstance* found = FindInstance(command->target);
         if (!found) return;  // not running: nothing to end
         // The effect gets no further calls, but lives until the teardown.

@@ -50,9 +50,8 @@ void FxProcessor::DrawUnseenFrame(uint32_t* pixels, int32_t rowLength, double ne
 bool FxProcessor::QuietUntil(double time) {
     if (finished || trigger) return false;
     if (events.IsEmpty() || !current) return true;
-    // RunDueEvent runs a timed event once !(now < time); a margin keeps a
-    // frame time computed another way on the safe side.
-    return current->type == EVENTTYPE_TIME && time + 1e-6 < current->time;
+    // A margin keeps a frame time computed another way on the safe side.
+    return current->type == EVENTTYPE_TIME && !EventIsDue(currentDue, time + 1e-6);
 }
 
 bool FxProcessor::UnseenFrameNeedsDraw() {
@@ -68,45 +67,20 @@ bool FxProcessor::UnseenFrameNeedsDraw() {
 }
 
 // Whether a frame drawn with the running instances, changed by the commands of
-// `event` (none: unchanged), repaints the whole frame before anything reads
-// what earlier frames left: the first instance in layer order that covers the
-// frame or reads it back is one that covers it. The start and end commands
-// are followed as RunCommand follows them (a start of an unregistered name
-// creates nothing; an end of an id not running does nothing).
+// `event` (none: unchanged) as the sequencer's rules change them (LayerPlan),
+// repaints the whole frame before anything reads what earlier frames left:
+// the first instance in layer order that covers the frame or reads it back is
+// one that covers it.
 bool FxProcessor::NextFrameStartsOver(ScriptEvent* event) {
-    struct Layer {
-        int32_t id;
-        int32_t priority;
-        EffectFacts facts;
-    };
-    std::vector<Layer> stack;
-    for (EffectInstance* instance = layers.First(); instance; instance = layers.Next())
-        stack.push_back({instance->id, instance->priority, instance->facts});
-
-    int32_t automaticId = nextAutomaticId;
+    LayerPlan plan(*this);
     if (event) {
-        for (ScriptCommand* command = event->commands.First(); command; command = event->commands.Next()) {
-            if (command->code == COMMAND_END) {
-                for (auto layer = stack.begin(); layer != stack.end(); ++layer)
-                    if (layer->id == command->target) {
-                        stack.erase(layer);
-                        break;
-                    }
-            } else if (command->code == COMMAND_START) {
-                EffectDeclaration* declaration = FindDeclaration(command->target);
-                RegistryEntry* entry = declaration ? FindEffect(declaration->name) : nullptr;
-                if (!entry) continue;
-                int32_t priority = BasePriority(declaration->name) + LayerBand(entry->layerType);
-                int32_t id = declaration->id != 0 ? declaration->id : automaticId++;
-                // Before the first of equal or higher priority, as the layer list inserts.
-                auto place = stack.begin();
-                while (place != stack.end() && place->priority < priority) ++place;
-                stack.insert(place, {id, priority, entry->creator->Facts()});
-            }
-        }
+        std::vector<ScriptCommand*> commands;
+        for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next()) commands.push_back(c);
+        LayerPlan::Instance changed;
+        bool started;
+        for (ScriptCommand* command : commands) plan.Apply(*command, -1, &changed, &started);
     }
-
-    for (const Layer& layer : stack) {
+    for (const LayerPlan::Instance& layer : plan.Instances()) {
         if (layer.facts.coversFrame) return true;
         if (layer.facts.readsFrame) return false;
     }

@@ -12,15 +12,33 @@ FatalErrorHook gFatalHook = nullptr;
 }  // namespace
 
 void SetFatalErrorBox(FatalErrorBox box) { gFatalBox = box; }
-void SetFatalErrorHook(FatalErrorHook hook) { gFatalHook = hook; }
+FatalErrorHook SetFatalErrorHook(FatalErrorHook hook) {
+    FatalErrorHook outer = gFatalHook;
+    gFatalHook = hook;
+    return outer;
+}
+
+void ThrowShowFault(const ShowFault& fault) { throw fault; }
+
+std::string ShowFault::Text() const {
+    if (file.empty()) return message;
+    if (line <= 0) return file + ": " + message;
+    return file + ", line " + std::to_string(line) + ": " + message;
+}
 
 void FatalError(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    vsnprintf(gFatalText, sizeof gFatalText, format, args);
+    char text[sizeof gFatalText];
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (gFatalHook) gFatalHook(gFatalText);
+    FatalFault(ShowFault{"", 0, text});
+}
 
+void FatalFault(const ShowFault& fault) {
+    if (gFatalHook) gFatalHook(fault);
+
+    snprintf(gFatalText, sizeof gFatalText, "%s", fault.Text().c_str());
     fprintf(stderr, "Fatal Error: %s\n", gFatalText);
     fflush(stderr);
     if (gFatalBox) {

@@ -2,14 +2,33 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Base/System/memory.h"
+
+// A fault in the show's script or data, as a value: the file it names, the
+// line in that file and what is wrong. The loader, --check, the preview core
+// and the studio hand faults on as these and word them only where they are
+// shown (Text), so nobody reads a line number back out of a message.
+struct ShowFault {
+    std::string file;     // "" when the fault names no file of its own
+    int32_t line = 0;     // 1 and up; 0 when it names no line
+    std::string message;  // what is wrong
+
+    bool IsEmpty() const { return file.empty() && message.empty(); }
+    // "<file>, line N: <message>", "<file>: <message>" without a line, the
+    // message alone without a file.
+    std::string Text() const;
+};
 
 // Ends the program: prints "Fatal Error: <message>" on stderr, shows it in a
 // message box while a window is open, then exits with code 1 through the
 // normal process exit, so the teardown of the static services runs.
 [[noreturn]] void FatalError(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
+// The same for a fault that names its file and line: the message printed is
+// its Text(), the hook gets the value itself.
+[[noreturn]] void FatalFault(const ShowFault& fault);
 
 // A non-fatal warning with the source position it concerns, on stderr as
 // "[MSG] <file> <line> : <message>". The program goes on.
@@ -20,11 +39,29 @@ void DebugMessage(const char* message, const char* file, int line);
 using FatalErrorBox = void (*)(const char* title, const char* message);
 void SetFatalErrorBox(FatalErrorBox box);
 
-// Code that must outlive a fatal error (the script check, the fuzzers)
-// installs a hook: it gets the message before anything is printed and may
-// throw to unwind. When it returns, the program ends as usual. Null: none.
-using FatalErrorHook = void (*)(const char* message);
-void SetFatalErrorHook(FatalErrorHook hook);
+// Code that must outlive a fatal error (the script check, the preview, the
+// fuzzers) installs a hook: it gets the fault before anything is printed and
+// may throw to unwind (ThrowShowFault). When it returns, the program ends as
+// usual. Null: none. Returns the hook that was installed before.
+using FatalErrorHook = void (*)(const ShowFault& fault);
+FatalErrorHook SetFatalErrorHook(FatalErrorHook hook);
+// The hook that unwinds: throws the fault itself, to be caught as a
+// `const ShowFault&`.
+[[noreturn]] void ThrowShowFault(const ShowFault& fault);
+
+// Installs a hook for as long as it lives, then puts back the one that was
+// there before it, so guards nest: a check run inside the preview leaves the
+// preview's own guard in place when it ends.
+class FatalErrorGuard {
+public:
+    explicit FatalErrorGuard(FatalErrorHook hook = ThrowShowFault) : outer(SetFatalErrorHook(hook)) {}
+    ~FatalErrorGuard() { SetFatalErrorHook(outer); }
+    FatalErrorGuard(const FatalErrorGuard&) = delete;
+    FatalErrorGuard& operator=(const FatalErrorGuard&) = delete;
+
+private:
+    FatalErrorHook outer;
+};
 
 // The walk shared by List and SortedList: a singly linked chain of item
 // pointers (not owned) behind a sentinel node, with one shared iteration

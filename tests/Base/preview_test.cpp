@@ -129,8 +129,8 @@ protected:
     void SetUp() override {
         PreviewFolder::SetUp();
         core = std::make_unique<PreviewCore>(show->GetSound(), nullptr, nullptr, ReadMusicMarks);
-        std::string error;
-        ASSERT_TRUE(core->Start(0, &error)) << error;
+        ShowFault error;
+        ASSERT_TRUE(core->Start(0, &error)) << error.Text();
     }
     void TearDown() override {
         core.reset();
@@ -205,7 +205,7 @@ TEST_F(Core, AFaultKeepsTheLastGoodShowPlaying) {
         else Save(c.bytes, c.file.c_str());
         EXPECT_FALSE(core->Reload());
         EXPECT_NE(core->Fault().find(c.expected), std::string::npos) << core->Fault();
-        EXPECT_EQ(core->Status().faultLine, c.line);
+        EXPECT_EQ(core->Status().fault.line, c.line);
         EXPECT_EQ(core->Frame(), 300);
         EXPECT_EQ(Pixel(), 0x0000FFu);
         core->SetPaused(false);  // the last good show plays on
@@ -236,15 +236,30 @@ TEST_F(Core, ADamagedFileIsReportedWithTheEffectThatReadsIt) {
     EXPECT_EQ(Pixel(), 0x0000FFu);
 }
 
+// When the last good show cannot come back after a faulty save (a file it
+// reads went away meanwhile), that is reported too, and the preview pauses.
+TEST_F(Core, ALastGoodShowThatCannotReplayIsReported) {
+    for (const char* file : {"credits1.swf", "debugfont.dat"})
+        fs::copy_file(fs::path(LUMORA_SOURCE_DIR) / file, folder / file);
+    Save("[EFFECTS]\r\n1 ScreenClearer\r\n2 ScreenWriter\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n1 2\r\n");
+    ASSERT_TRUE(core->Reload()) << core->Fault();
+    core->SeekTo(100);
+    fs::remove(folder / "credits1.swf");
+    Save("[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nSOON\r\n");
+    EXPECT_FALSE(core->Reload());
+    EXPECT_EQ(core->Fault(), "File not found or could not be opened: credits1.swf");
+    EXPECT_TRUE(core->Paused());
+}
+
 // Start opens at a frame, paused when the show has ended by then; the end
 // of the show stops the preview paused on its last frame.
 TEST_F(Core, StartAndTheEndLandOnExactFrames) {
-    std::string error;
-    ASSERT_TRUE(core->Start(FrameAtOrAfter(15), &error)) << error;
+    ShowFault error;
+    ASSERT_TRUE(core->Start(FrameAtOrAfter(15), &error)) << error.Text();
     EXPECT_EQ(core->Frame(), 1050);
     EXPECT_FALSE(core->Paused());
     EXPECT_EQ(Pixel(), 0x00FF00u);
-    ASSERT_TRUE(core->Start(FrameAtOrAfter(100), &error)) << error;
+    ASSERT_TRUE(core->Start(FrameAtOrAfter(100), &error)) << error.Text();
     EXPECT_EQ(core->Frame(), 2101);
     EXPECT_TRUE(core->Paused());
     core->SetPaused(false);
@@ -483,8 +498,8 @@ TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
     OpenShow show("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
                   CreateHeadlessDisplay(), CreateNullSound());
     PreviewCore core(show.GetSound(), nullptr, nullptr, ReadMusicMarks);
-    std::string error;
-    ASSERT_TRUE(core.Start(0, &error)) << error;
+    ShowFault error;
+    ASSERT_TRUE(core.Start(0, &error)) << error.Text();
     // The logo at the start; 50 s in, where effects go on from state an
     // earlier instance left; the rippling crystal; the finale's crystal,
     // rippling and bursting at once.

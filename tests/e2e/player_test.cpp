@@ -126,6 +126,22 @@ TEST(Player, CheckReportsEffectsWhoseDataDoesNotLoad) {
     EXPECT_EQ(lines[1], "1 fault found.");
 }
 
+// A module the player refuses ends a played run before its first frame, so
+// the check finds it too, naming the module, beside the script's faults.
+TEST(Player, CheckReportsAModuleThePlayerRefuses) {
+    ShowRun run;
+    run.PackShow("[EFFECTS]\r\n1 ScreenClearer\r\n[EVENT]\r\nTIME\r\n0\r\n1 2\r\n", "not a module");
+    EXPECT_EQ(run.RunPlain("--check"), 1) << run.errors;
+    std::vector<std::string> expected = {
+        "intro\\velmor.mod: the music player refuses the module",
+        "velmor.script, line 6: id 2 is not declared",
+        "2 faults found.",
+    };
+    EXPECT_EQ(Lines(run.output), expected) << run.output << run.errors;
+    ASSERT_EQ(run.Run(""), 0) << run.errors;
+    EXPECT_EQ(run.FrameCount(), 0);
+}
+
 TEST(Player, CheckOfASoundShowPrintsItsTimeline) {
     ShowRun run;
     run.PackShow(kStatefulShow);

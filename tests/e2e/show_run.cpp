@@ -69,12 +69,16 @@ ShowRun::~ShowRun() {
     else fprintf(stderr, "The run's files are kept in %s\n", folder.string().c_str());
 }
 
-void ShowRun::PackShow(const std::string& script) {
+void ShowRun::PackShow(const std::string& script, const std::string& module) {
     fs::path show = folder / "show";
     fs::create_directories(show / "intro");
     std::ofstream(show / "velmor.script", std::ios::binary) << script;
-    ASSERT_TRUE(fs::is_regular_file(kModule)) << kModule << " is missing: build the show_data target";
-    fs::copy_file(kModule, show / "intro" / "velmor.mod", fs::copy_options::overwrite_existing);
+    if (!module.empty()) {
+        std::ofstream(show / "intro" / "velmor.mod", std::ios::binary | std::ios::trunc) << module;
+    } else {
+        ASSERT_TRUE(fs::is_regular_file(kModule)) << kModule << " is missing: build the show_data target";
+        fs::copy_file(kModule, show / "intro" / "velmor.mod", fs::copy_options::overwrite_existing);
+    }
     ASSERT_TRUE(fs::is_regular_file(kBigpack)) << kBigpack << " is missing: build the bigpack target";
     int code = RunIn(folder, std::string("'") + kBigpack +
                                  "' create show.bigfile -C show velmor.script intro/velmor.mod");

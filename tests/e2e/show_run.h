@@ -32,8 +32,9 @@ public:
     ~ShowRun();
 
     // Writes script (use "\r\n" line ends) as velmor.script and packs it with
-    // the generated module into show.bigfile.
-    void PackShow(const std::string& script);
+    // the generated module (or the bytes of module, when given) into
+    // show.bigfile.
+    void PackShow(const std::string& script, const std::string& module = "");
 
     // Runs lumora --headless --record rec --archive ARCHIVE plus args in the
     // folder; returns the exit code. ARCHIVE is show.bigfile, or archive when

@@ -64,6 +64,12 @@ public:
         alignas(inotify_event) char buffer[16384];
         for (;;) {
             ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN) {
+                // The changes are lost: a reload makes sure nothing is missed.
+                problems.push_back(std::string("can't read the file changes: ") + strerror(errno));
+                changed = true;
+            }
             if (n <= 0) break;
             for (char* at = buffer; at < buffer + n;) {
                 const inotify_event* event = reinterpret_cast<const inotify_event*>(at);
@@ -87,9 +93,11 @@ public:
                 if (*name && IsEditorScratch(name)) continue;
                 changed = true;
                 // A folder made (or moved in) below a watched one is watched too.
+                // One that is gone again already is no problem.
                 if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO))) {
-                    std::string ignored;
-                    AddTree(folder.path + "/" + name, &ignored);
+                    std::string path = folder.path + "/" + name, error;
+                    std::error_code ec;
+                    if (!AddTree(path, &error) && fs::is_directory(path, ec)) problems.push_back(error);
                 }
             }
         }

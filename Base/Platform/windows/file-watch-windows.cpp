@@ -65,22 +65,28 @@ public:
             while (folder->armed) {
                 DWORD bytes = 0;
                 if (!GetOverlappedResult(folder->handle, &folder->overlapped, &bytes, FALSE)) {
-                    if (GetLastError() == ERROR_IO_INCOMPLETE) break;
+                    DWORD failure = GetLastError();
+                    if (failure == ERROR_IO_INCOMPLETE) break;
                     // The folder itself went away (or the read failed): that is
                     // a change, and the folder is not read again.
                     folder->armed = false;
                     changed = true;
+                    Lost(*folder, failure);
                     break;
                 }
                 // No bytes: more changed than the buffer holds.
                 if (bytes == 0 || Counts(*folder, &made)) changed = true;
-                if (!Arm(*folder)) changed = true;
+                if (!Arm(*folder)) {
+                    changed = true;
+                    Lost(*folder, GetLastError());
+                }
             }
         }
         // A folder made (or moved in) below a watched one is watched too.
+        // One that is gone again already is no problem.
         for (const std::wstring& path : made) {
-            std::string ignored;
-            AddTree(path, &ignored);
+            std::string error;
+            if (!AddTree(path, &error) && IsFolder(path)) problems.push_back(error);
         }
         return changed;
     }
@@ -123,6 +129,19 @@ private:
                 if (!AddFolder(it->path().wstring(), L"", error)) return false;
         }
         return true;
+    }
+
+    static bool IsFolder(const std::wstring& path) {
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    // A folder whose changes can no longer be read: a problem when it is
+    // still there (a folder deleted is simply no longer watched).
+    void Lost(const Folder& folder, DWORD failure) {
+        if (IsFolder(folder.path))
+            problems.push_back("can't read the changes in " + NarrowFromWide(folder.path) + ": " +
+                               std::system_category().message((int)failure));
     }
 
     static bool Arm(Folder& folder) {

@@ -115,32 +115,34 @@ TEST(Loader, LongestLineAndNameAreAccepted) {
     EXPECT_EQ(fx.EventAt(0)->commands.First()->text, command);
 }
 
-// Every fault names the script file and the line, and ends the program.
+// Every fault names the script file and the line, and ends the program; under
+// a guard (the preview's) it unwinds as that value instead.
 TEST(LoaderDeathTest, BadScriptsAreFatal) {
     struct Case {
         const char* what;
         std::string script;
-        const char* message;  // after "<file>, "
+        int32_t line;
+        const char* message;  // after "<file>, line N: "
     } cases[] = {
         {"over-long line", "[EFFECTS]\n1 " + std::string(1021, 'x') + "\n",
-         "line 2: line longer than 1022 characters"},
+         2, "line longer than 1022 characters"},
         {"over-long unterminated line", "[EFFECTS]\n" + std::string(3000, 'x'),
-         "line 2: line longer than 1022 characters"},
+         2, "line longer than 1022 characters"},
         {"long name", "[EFFECTS]\n1 " + std::string(256, 'N') + "\n",
-         "line 2: effect name of 256 characters or more"},
-        {"declaration without id", "[EFFECTS]\nSeqProbeA 1\n", "line 2: declaration without an id: SeqProbeA 1"},
+         2, "effect name of 256 characters or more"},
+        {"declaration without id", "[EFFECTS]\nSeqProbeA 1\n", 2, "declaration without an id: SeqProbeA 1"},
         {"declaration without name", "[EFFECTS]\n5  // name missing\n",
-         "line 2: declaration without an effect name: 5"},
-        {"command without code", "[EVENT]\nTIME\n1\nstart 1\n", "line 4: command without a code: start 1"},
-        {"start without target", "[EVENT]\nTIME\n1\n1\n", "line 4: command 1 without a target id: 1"},
-        {"end without target", "[EVENT]\nTIME\n1\n2 x\n", "line 4: command 2 without a target id: 2 x"},
-        {"parameters without target", "[EVENT]\nTIME\n1\n4\n", "line 4: command 4 without a target id: 4"},
-        {"empty value line", "[EVENT]\nTIME\n\n2\n", "line 3: no number after TIME"},
-        {"unreadable time", "[EVENT]\nTIME\nsoon\n", "line 3: no number after TIME"},
-        {"infinite time", "[EVENT]\nTIME\ninf\n", "line 3: no number after TIME"},
-        {"time at the end", "[EVENT]\nTIME\n", "line 3: no number after TIME"},
-        {"unreadable frame", "[EVENT]\nFRAME\nx\n", "line 3: no number after FRAME"},
-        {"unreadable key", "[EVENT]\nKEY\n\n", "line 3: no number after KEY"},
+         2, "declaration without an effect name: 5"},
+        {"command without code", "[EVENT]\nTIME\n1\nstart 1\n", 4, "command without a code: start 1"},
+        {"start without target", "[EVENT]\nTIME\n1\n1\n", 4, "command 1 without a target id: 1"},
+        {"end without target", "[EVENT]\nTIME\n1\n2 x\n", 4, "command 2 without a target id: 2 x"},
+        {"parameters without target", "[EVENT]\nTIME\n1\n4\n", 4, "command 4 without a target id: 4"},
+        {"empty value line", "[EVENT]\nTIME\n\n2\n", 3, "no number after TIME"},
+        {"unreadable time", "[EVENT]\nTIME\nsoon\n", 3, "no number after TIME"},
+        {"infinite time", "[EVENT]\nTIME\ninf\n", 3, "no number after TIME"},
+        {"time at the end", "[EVENT]\nTIME\n", 3, "no number after TIME"},
+        {"unreadable frame", "[EVENT]\nFRAME\nx\n", 3, "no number after FRAME"},
+        {"unreadable key", "[EVENT]\nKEY\n\n", 3, "no number after KEY"},
     };
     for (const Case& c : cases) {
         ScriptFile file(c.script);
@@ -149,8 +151,18 @@ TEST(LoaderDeathTest, BadScriptsAreFatal) {
                 FxProcessor fx;
                 fx.LoadScript(file.Name());
             },
-            testing::ExitedWithCode(1), std::string(file.Name()) + ", " + c.message)
+            testing::ExitedWithCode(1), std::string(file.Name()) + ", line " + std::to_string(c.line) + ": " + c.message)
             << c.what;
+        FatalErrorGuard unwind;
+        try {
+            FxProcessor fx;
+            fx.LoadScript(file.Name());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const ShowFault& fault) {
+            EXPECT_EQ(fault.file, file.Name()) << c.what;
+            EXPECT_EQ(fault.line, c.line) << c.what;
+            EXPECT_EQ(fault.message, c.message) << c.what;
+        }
     }
 }
 

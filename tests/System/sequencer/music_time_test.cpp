@@ -62,7 +62,7 @@ protected:
 
     // The frames the script's events run in on the untouched timeline; the
     // faults go to faults (the loader's collecting mode).
-    std::vector<int64_t> Frames(const std::string& events, std::vector<std::string>* faults) {
+    std::vector<int64_t> Frames(const std::string& events, std::vector<ShowFault>* faults) {
         fx.CollectFaults(faults);
         fx.LoadScript(ScriptFile("[EFFECTS]\n1 SeqProbeA\n" + events).Name());
         fx.CollectFaults(nullptr);
@@ -96,9 +96,9 @@ TEST_F(MusicTime, EventsLandOnTheFirstFrameAtTheirTime) {
         {"@7", 490},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> faults;
+        std::vector<ShowFault> faults;
         std::vector<int64_t> frames = Frames(std::string("[EVENT]\nTIME\n") + c.time + "\n1 1\n", &faults);
-        EXPECT_TRUE(faults.empty()) << c.time << ": " << (faults.empty() ? "" : faults[0]);
+        EXPECT_TRUE(faults.empty()) << c.time << ": " << (faults.empty() ? "" : faults[0].Text());
         ASSERT_EQ(frames.size(), 1u) << c.time;
         EXPECT_EQ(frames[0], c.frame) << c.time;
         fx.ResetRun();
@@ -106,7 +106,7 @@ TEST_F(MusicTime, EventsLandOnTheFirstFrameAtTheirTime) {
 }
 
 TEST_F(MusicTime, DelaysAndAbsoluteTimesMix) {
-    std::vector<std::string> faults;
+    std::vector<ShowFault> faults;
     // A delay counts from the frame the "@" event ran in; an "@" time after
     // delays stands as written; two events due in one frame run one frame apart.
     std::vector<int64_t> frames = Frames(
@@ -115,7 +115,7 @@ TEST_F(MusicTime, DelaysAndAbsoluteTimesMix) {
         "[EVENT]\nTIME\n@2:0\n1 1\n"     // 6.78 s: frame 475
         "[EVENT]\nTIME\n@6.78\n2 1\n",   // due in frame 475 as well: 476
         &faults);
-    EXPECT_TRUE(faults.empty()) << faults[0];
+    EXPECT_TRUE(faults.empty()) << faults[0].Text();
     EXPECT_EQ(frames, (std::vector<int64_t>{404, 422, 475, 476}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(MusicTime, DelaysAndAbsoluteTimesMix) {
 // time, so the show comes back onto the music; delays still count from the
 // frame the event before them ran in.
 TEST_F(MusicTime, MovedOnEarlyTheNextAbsoluteEventStillWaitsForItsTime) {
-    std::vector<std::string> faults;
+    std::vector<ShowFault> faults;
     Frames("[EVENT]\nTIME\n@1:0\n1 1\n"
            "[EVENT]\nTIME\n@2:0\n2 1\n"
            "[EVENT]\nTIME\n0.25\n1 1\n",
@@ -145,44 +145,46 @@ TEST_F(MusicTime, MovedOnEarlyTheNextAbsoluteEventStillWaitsForItsTime) {
 TEST_F(MusicTime, FaultsNameTheLineAndWhatIsWrong) {
     const struct {
         const char* events;
+        int32_t line;
         const char* fault;
     } cases[] = {
         {"[EVENT]\nTIME\n@1:20\n1 1\n",
-         "line 5: @1:20: the song never plays order 1, row 20 (a pattern break or a jump skips it)"},
-        {"[EVENT]\nTIME\n@3:0\n1 1\n", "line 5: @3:0: order 3 is past the end of the order list (3 entries)"},
-        {"[EVENT]\nTIME\n@0:64\n1 1\n", "line 5: @0:64: row 64 is past the end of order 0's pattern (64 rows)"},
-        {"[EVENT]\nTIME\n@0:0-1\n1 1\n", "line 5: the time @0:0-1 falls before the start of the show"},
+         5, "@1:20: the song never plays order 1, row 20 (a pattern break or a jump skips it)"},
+        {"[EVENT]\nTIME\n@3:0\n1 1\n", 5, "@3:0: order 3 is past the end of the order list (3 entries)"},
+        {"[EVENT]\nTIME\n@0:64\n1 1\n", 5, "@0:64: row 64 is past the end of order 0's pattern (64 rows)"},
+        {"[EVENT]\nTIME\n@0:0-1\n1 1\n", 5, "the time @0:0-1 falls before the start of the show"},
         {"[EVENT]\nTIME\n@1:x\n1 1\n",
-         "line 5: the time @1:x is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
+         5, "the time @1:x is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
         {"[EVENT]\nTIME\n@-1\n1 1\n",
-         "line 5: the time @-1 is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
+         5, "the time @-1 is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
         {"[EVENT]\nTIME\n@1:0 2\n1 1\n",
-         "line 5: the time @1:0 2 is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
+         5, "the time @1:0 2 is none of @SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS"},
         {"[EVENT]\nTIME\n@2:0\n1 1\n[EVENT]\nTIME\n@1:0\n2 1\n",
-         "line 9: the time 5.760 s (frame 404) comes before the frame of the event before it (frame 475)"},
+         9, "the time 5.760 s (frame 404) comes before the frame of the event before it (frame 475)"},
         {"[EVENT]\nTIME\n7\n1 1\n[EVENT]\nTIME\n@6.5\n2 1\n",
-         "line 9: the time 6.500 s (frame 455) comes before the frame of the event before it (frame 490)"},
+         9, "the time 6.500 s (frame 455) comes before the frame of the event before it (frame 490)"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> faults;
+        std::vector<ShowFault> faults;
         Frames(c.events, &faults);
         ASSERT_EQ(faults.size(), 1u) << c.events;
-        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        EXPECT_EQ(faults[0].line, c.line) << faults[0].Text();
+        EXPECT_EQ(faults[0].message, c.fault) << faults[0].Text();
         fx.ResetRun();
     }
     // Without music there is no clock to ask.
     fx.SetMusicClock(nullptr);
-    std::vector<std::string> faults;
+    std::vector<ShowFault> faults;
     Frames("[EVENT]\nTIME\n@12:0\n1 1\n", &faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("line 5: @12:0 is a time in the music, and there is no music"), std::string::npos)
-        << faults[0];
+    EXPECT_EQ(faults[0].line, 5);
+    EXPECT_EQ(faults[0].message, "@12:0 is a time in the music, and there is no music");
 }
 
 // An event in the same frame as the one before it is no fault: it runs a
 // frame later, as two delays of 0 do.
 TEST_F(MusicTime, TheSameFrameAsThePreviousEventIsNoFault) {
-    std::vector<std::string> faults;
+    std::vector<ShowFault> faults;
     EXPECT_EQ(Frames("[EVENT]\nTIME\n@1.0\n1 1\n[EVENT]\nTIME\n@1.0\n2 1\n", &faults),
               (std::vector<int64_t>{70, 71}));
     EXPECT_TRUE(faults.empty());
