@@ -143,6 +143,19 @@ void PrintTimeline(FxProcessor& sequencer) {
            " the \"@\" events after it still wait for their time.)\n");
 }
 
+// The music as a played run loads it (OpenShow::LoadMusic): the module's
+// fault, empty when the player takes it. A run stops where this finds one,
+// so --check reports it too.
+ShowFault FindMusicFault(OpenShow& show) {
+    FatalErrorGuard unwind;
+    try {
+        if (!show.LoadMusic()) return ShowFault{kModuleName, 0, kModuleRefused};
+    } catch (const ShowFault& fault) {
+        return fault;
+    }
+    return ShowFault();
+}
+
 }  // namespace
 
 std::vector<std::string> ParameterNamesInCommand(const char* text) {
@@ -177,16 +190,6 @@ std::vector<ShowFault> FindShowFaults() {
     std::stable_sort(faults.begin(), faults.end(),
                      [](const ShowFault& a, const ShowFault& b) { return a.line < b.line; });
     return faults;
-}
-
-ShowFault FindMusicFault(OpenShow& show) {
-    FatalErrorGuard unwind;
-    try {
-        if (!show.LoadMusic()) return ShowFault{kModuleName, 0, kModuleRefused};
-    } catch (const ShowFault& fault) {
-        return fault;
-    }
-    return ShowFault();
 }
 
 int CheckShow(const ProgramOptions& options) {

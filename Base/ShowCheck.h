@@ -9,20 +9,12 @@
 #include "Base/CommandLine.h"
 #include "Base/System/utils.h"
 
-class OpenShow;
-
 // Loads the script into gFxProcessor (which must hold none) and checks it
 // and the data its effects load, as --check does; returns every fault in
 // the order of the script's lines (one that names none first), empty when
 // there is none. The display, the renderer and the show's data must be set
 // up. A fatal error unwinds to here through a FatalErrorGuard of its own.
 std::vector<ShowFault> FindShowFaults();
-
-// The music as a played run loads it (OpenShow::LoadMusic): the module's own
-// fault, or one with an empty message when the player takes it. A run stops
-// where this finds a fault, so --check reports it too.
-class OpenShow;
-ShowFault FindMusicFault(OpenShow& show);
 
 // The names a "4 ID ..." command line hands over: every word with a colon,
 // up to the colon ("4 7 Color: 255 Speed:2" gives Color and Speed).

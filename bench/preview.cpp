@@ -25,7 +25,7 @@ PreviewCore& Session() {
         OpenShow* show = new OpenShow("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
                                       CreateHeadlessDisplay(), CreateNullSound());
         core = std::make_unique<PreviewCore>(show->GetSound(), nullptr, nullptr, ReadMusicMarks);
-        std::string error;
+        ShowFault error;
         if (!core->Start(0, &error)) abort();
     }
     return *core;

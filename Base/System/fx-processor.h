@@ -141,9 +141,6 @@ public:
     // Times every Advance and Draw from now on (null: stop timing).
     void SetEffectTimer(EffectTimer* timer) { effectTimer = timer; }
     bool IsFinished() const { return finished; }
-    // The script time at which the current event is due (EventDueTime of the
-    // frame its predecessor ran in).
-    double CurrentDueTime() const { return currentDue; }
     // The current event runs at the next AdvanceAll, whatever its time.
     void TriggerNextEvent() { trigger = true; }
     // Deletes every running instance (after the main loop). Effects ended by
@@ -192,7 +189,7 @@ private:
 
     int32_t currentIndex = 0;         // position of current in events
     ScriptEvent* current = nullptr;   // waiting to run; null before loading
-    double currentDue = 0;            // the script time current is due at
+    double currentDue = 0;            // the script time current is due at (EventDueTime)
     ScriptEvent* endEvent = nullptr;  // owned stand-by once the list has run out
     int32_t nextAutomaticId = 1;
     bool trigger = false;
