@@ -252,9 +252,10 @@ public:
 
     // From the instances running in sequencer now (and its next automatic id).
     explicit LayerPlan(FxProcessor& sequencer);
-    // The command's change: a started instance gets tag. Returns the instance
-    // the command started or ended (copied), false when it changed nothing
-    // (codes other than start and end included); *started tells which.
+    // Applies the command; a started instance gets tag. true with the
+    // instance it started or ended in *changed (a copy) and *started telling
+    // which; false when it changed nothing (codes other than start and end
+    // included).
     bool Apply(const ScriptCommand& command, int32_t tag, Instance* changed, bool* started);
     // In layer order.
     const std::vector<Instance>& Instances() const { return stack; }
@@ -266,7 +267,8 @@ private:
 };
 
 // A start command's declaration and its registered effect: false when it
-// starts nothing (no declaration of its id, or a name nobody registered).
+// starts nothing (no declaration of its id: *declaration is null; or a name
+// nobody registered: *effect is null).
 bool FindStarted(FxProcessor& sequencer, const ScriptCommand& command, EffectDeclaration** declaration,
                  RegistryEntry** effect);
 
