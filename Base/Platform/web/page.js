@@ -10,7 +10,8 @@
 // audioOut ("worklet" or "script"), audioState, audioUnderruns, musicSeconds.
 import { linkToFrame, requestFromAddress, seekPercent, addressWithSound, kSoundDefaults } from './address.js';
 import { createAudioOut } from './audio-out.js';
-import { createPicture, fetchBytes, frameName, framesPerSecond, loadProgram, programPage, startProgram } from './shared.js';
+import { createPicture, download, fetchBytes, frameName, framesPerSecond, loadProgram, programPage,
+         startProgram } from './shared.js';
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
@@ -147,13 +148,7 @@ function shown(index) {
 }
 
 function downloadPng(name) {
-  canvas.toBlob((blob) => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }, 'image/png');
+  canvas.toBlob((blob) => download(blob, name), 'image/png');
 }
 
 // ---- the seek bar and the link to a moment ------------------------------------

@@ -13,7 +13,7 @@ import { archiveFromAddress, createPicture, download, fetchBytes, framesPerSecon
          programPage, startProgram } from '../shared.js';
 import { createEditor } from './editor.js';
 import { droppedName, kScriptName, memberName, renamedMember, sameBytes, scriptBytes, scriptText } from './members.js';
-import { drawTimeline as drawTimelineOn, frameX, hitTest, xFrame } from './timeline.js';
+import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
 
