@@ -23,15 +23,16 @@ void FadeOutMusic(Sound& sound) {
 }
 
 int PlayShow(const ProgramOptions& options, RunMode& mode) {
-    bool virtualClock = mode.VirtualClock();
-    // A run with --start reads the frame counter as its clock until it
-    // reaches the start.
-    if (virtualClock || options.start > 0) Clock::UseVirtual();
+    // Chosen before the start-up, so that the show loads on the clock it
+    // runs on: a run with --start reads the frame counter until it reaches
+    // the start.
+    RunClock clock(mode.TimeSource(), options.start > 0);
+    bool headless = clock.Source() == ClockSource::Frames;
     std::unique_ptr<RecordSink> recorder;
     if (!options.recordDir.empty()) recorder = std::make_unique<RecordSink>(options.recordDir);
 
     // Start-up.
-    OpenShow show(options, virtualClock, mode.CreateDisplay(), mode.CreateSound());
+    OpenShow show(options, headless, mode.CreateDisplay(), mode.CreateSound());
     ScreenshotSink screenshot;  // the first listener: it passes every key on
     gKeyboard.AddListener(&screenshot);
     Sound* sound = show.GetSound();
@@ -44,7 +45,7 @@ int PlayShow(const ProgramOptions& options, RunMode& mode) {
     FrameLoopSettings settings;
     settings.start = options.start;
     settings.frames = options.frames;
-    settings.virtualClock = virtualClock;
+    settings.clock = &clock;
     settings.stats = options.stats ? &stats : nullptr;
     settings.presses = options.presses;
     if (mode.HearsMusic()) {

@@ -23,6 +23,7 @@
 #include "Base/Platform/web/display-web.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/Platform/web/web-page.h"
+#include "Base/RunClock.h"
 #include "Base/ScreenshotKey.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
@@ -54,6 +55,7 @@ public:
 
 // One run of the show, kept between the page's calls.
 struct WebRun {
+    std::unique_ptr<RunClock> clock;
     std::unique_ptr<OpenShow> show;
     std::unique_ptr<FrameLoop> loop;
     CanvasSink canvas;
@@ -77,9 +79,9 @@ bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
     LoadShowScript();
 
     FrameLoopSettings settings;
-    settings.virtualClock = hook;
+    settings.clock = run.clock.get();
     settings.frames = request.frames;
-    settings.callerPaces = !hook;
+    settings.pacing = hook ? Pacing::Wait : Pacing::Host;
     // ?t= or a seek: the show runs up unseen to that frame, as --start does.
     if (!hook) settings.start = request.startFrame >= 0 ? FrameTime(request.startFrame) : request.start;
     run.loop = std::make_unique<FrameLoop>(settings);
@@ -101,7 +103,7 @@ void Refresh() {
         }
         return;
     }
-    int32_t due = run.loop->FramesDue(kMaxFramesPerRefresh);
+    int32_t due = run.loop->FramesDue(run.loop->ClockSeconds(), kMaxFramesPerRefresh);
     for (int32_t i = 0; i < due && !run.ended; i++) {
         if (!run.loop->Step()) {
             run.ended = true;
@@ -129,11 +131,11 @@ int main() {
     SetFatalErrorBox(ShowPageFault);
     PageRequest request = ReadPageRequest();
     bool hook = request.frames > 0;
-    if (hook) Clock::UseVirtual();
-    else Clock::UseCounter(ReadAudioClock);
 
     gRun = new WebRun();
     WebRun& run = *gRun;
+    // The test hook counts frames; the viewer's show keeps the music's time.
+    run.clock = std::make_unique<RunClock>(hook ? ClockSource::Frames : ClockSource::Platform, false, ReadAudioClock);
     if (!StartShow(run, request, hook)) {
         CloseShow(run);
         if (hook) ReportHookFrame(-1);
@@ -161,7 +163,6 @@ int main() {
     // begins. A later start is run up to at once, on the frame counter (the
     // loop goes back to the audio clock when it reaches the start).
     run.loop->onShowStarts = [](double time, int64_t) { gRun->startTime = time; };
-    if (run.loop->Settings().start > 0) Clock::UseVirtual();
     run.loop->Begin();
     bool going = true;
     while (going && run.canvas.last < 0) going = run.loop->Step();

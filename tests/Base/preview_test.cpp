@@ -272,54 +272,54 @@ TEST_F(Core, StartAndTheEndLandOnExactFrames) {
     EXPECT_EQ(core->Status().lastFrame, 2101);
 }
 
-// Paused, the frame holds; the frame keys step it by one; beat and pattern
+// Paused, the frame holds; the frame steps move it by one; beat and pattern
 // moves land on the first frame at or after their music time and keep the
-// pause; Home goes back to frame 0.
-TEST_F(Core, TheTransportKeysStepAndSeek) {
+// pause; the start is frame 0.
+TEST_F(Core, TheTransportVerbsStepAndSeek) {
     Play(10);
-    core->TransportKey(kKeyP);
+    core->Pause();
     int64_t held = core->Frame();
     Play(20);
     EXPECT_EQ(core->Frame(), held);
-    core->TransportKey(kKeyPeriod);
-    core->TransportKey(kKeyPeriod);
-    core->TransportKey(kKeyComma);
+    core->StepFrames(1);
+    core->StepFrames(1);
+    core->StepFrames(-1);
     EXPECT_EQ(core->Frame(), held + 1);
 
-    core->TransportKey(kKeyHome);
-    core->TransportKey(kKeyRight);
+    core->GoToStart();
+    core->SeekBeat(1);
     int64_t beat = core->Frame();
     EXPECT_GT(beat, 0);
     EXPECT_LT(beat, 70 * 2);
-    core->TransportKey(kKeyPageDown);
+    core->SeekPattern(1);
     int64_t pattern = core->Frame();
     EXPECT_GT(pattern, beat);
-    core->TransportKey(kKeyPageDown);
+    core->SeekPattern(1);
     EXPECT_GT(core->Frame(), pattern);
-    core->TransportKey(kKeyPageUp);
+    core->SeekPattern(-1);
     EXPECT_EQ(core->Frame(), pattern);
     // The status names the order and row of the music.
     EXPECT_EQ(core->Status().order, 1);
     EXPECT_EQ(core->Status().row, 0);
     EXPECT_NE(core->StatusText().find(" 01:00 "), std::string::npos) << core->StatusText();
-    core->TransportKey(kKeyLeft);
+    core->SeekBeat(-1);
     EXPECT_LT(core->Frame(), pattern);
     EXPECT_TRUE(core->Paused());
-    core->TransportKey(kKeyHome);
+    core->GoToStart();
     EXPECT_EQ(core->Frame(), 0);
     EXPECT_EQ(FrameAtOrAfter(1.0), 70);
     EXPECT_EQ(FrameAtOrAfter(1.001), 71);
 }
 
-// A loop plays its stretch again and again, set by L or by SetLoop; a third
-// L clears it.
+// A loop plays its stretch again and again, set by the loop mark or by
+// SetLoop; a third mark clears it.
 TEST_F(Core, TheLoopRepeatsItsStretch) {
     Play(5);
     int64_t start = core->Frame();
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     Play(10);
     int64_t end = core->Frame();
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     ASSERT_GT(end, start);
     EXPECT_EQ(core->Status().loopStart, start);
     EXPECT_EQ(core->Status().loopEnd, end);
@@ -331,7 +331,7 @@ TEST_F(Core, TheLoopRepeatsItsStretch) {
     }
     EXPECT_EQ(lowest, start);
     EXPECT_EQ(highest, end);
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     Play(40);
     EXPECT_GT(core->Frame(), end);
     core->SeekTo(700);
