@@ -1,8 +1,9 @@
 // The native preview's timeline strip (T): the preview core's timeline model
 // drawn over the bottom of the picture. A pattern ruler with the order
-// numbers and second ticks on top, then one row per layer priority with each
-// effect instance as a bar labelled with its name (as far as it fits), the
-// event marks, and the playhead. Pure drawing into a pixel buffer; the host
+// numbers and second ticks on top, then the rows the model laid out
+// (AssignRows: by layer priority, instances that overlap on rows of their
+// own) with each effect instance as a bar labelled with its name (as far as
+// it fits), the event marks, and the playhead. Pure drawing into a pixel buffer; the host
 // draws it on the window's picture only.
 #pragma once
 

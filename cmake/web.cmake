@@ -17,6 +17,7 @@ file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
+     ${CMAKE_SOURCE_DIR}/Base/PlayRun.cpp
      ${CMAKE_SOURCE_DIR}/Base/RunClock.cpp
      ${CMAKE_SOURCE_DIR}/Base/OpenShow.cpp
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
