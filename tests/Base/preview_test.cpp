@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Base/FrameLoop.h"
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
@@ -523,6 +525,49 @@ TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
     EXPECT_GT(model.frames, 9000);
     for (const TimelineMark& mark : model.events) EXPECT_GT(mark.timeLine, mark.firstLine);
     for (const TimelineBar& bar : model.bars) EXPECT_LE(bar.endFrame, model.frames);
+}
+
+// The core runs its frames through the one frame step: the frame a seek
+// lands on and the frames played after it are those of a --headless run.
+TEST(PreviewOfTheShow, ItsFramesAreTheHeadlessRunsFrames) {
+    constexpr int64_t kFrom = 3500;  // 50 s in
+    RunClock clock(ClockSource::Frames);
+    DisplayOptions options;
+    options.headless = true;
+    OpenShow show("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
+                  CreateHeadlessDisplay(), CreateNullSound());
+    class Keep : public FrameSink {
+    public:
+        void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override {
+            if (index < kFrom) return;
+            std::vector<uint32_t>& copy = frames[index];
+            for (int32_t y = 0; y < kScreenHeight; y++)
+                copy.insert(copy.end(), pixels + y * rowLength, pixels + y * rowLength + kScreenWidth);
+        }
+        std::map<int64_t, std::vector<uint32_t>> frames;
+    };
+    Keep headless;
+    {
+        ASSERT_TRUE(show.LoadMusic());
+        LoadShowScript();
+        FrameLoopSettings settings;
+        settings.clock = &clock;
+        settings.frames = kFrom + 6;
+        FrameLoop loop(settings);
+        loop.AddSink(&headless);
+        loop.Run();
+    }
+    PreviewCore core(show.GetSound(), nullptr, nullptr, ReadMusicMarks);
+    ShowFault error;
+    ASSERT_TRUE(core.Start(kFrom, &error)) << error.Text();
+    EXPECT_TRUE(Frame() == headless.frames[kFrom]) << "seek";
+    double now = 0;
+    core.Tick(now);  // the pacing starts here
+    for (int64_t k = kFrom + 1; k < kFrom + 6; k++) {
+        ASSERT_TRUE(core.Tick(now += kFrameSeconds * 1.01));
+        ASSERT_EQ(core.Frame(), k);
+        EXPECT_TRUE(Frame() == headless.frames[k]) << "played frame " << k;
+    }
 }
 
 // The status and fault lines wrap to the picture's width, after a space or
