@@ -1,7 +1,7 @@
 # The browser build (emcmake cmake, run by scripts/web): the same engine,
 # effects, start-up and frame loop, with the web platform layer of
 # Base/Platform/web/ in place of the SDL one, into lumora.js + lumora.wasm
-# beside index.html and page.js. libopenmpt and UCL come built for
+# (scripts/web bundles the pages' code beside them). libopenmpt and UCL come built for
 # WebAssembly from LUMORA_WEB_DEPS (scripts/web-deps); the tools, tests and
 # the archive come from the native build.
 set(LUMORA_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
@@ -40,21 +40,16 @@ target_compile_definitions(lumora PRIVATE
     LUMORA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(lumora PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
 # One instance per run of the show ("play again" makes a fresh one); the page
-# fetches the archive and writes it into the in-memory file system.
+# fetches the archive and writes it into the in-memory file system. The
+# start-up code is an ES module (its default export makes an instance), so
+# that it leaves no names in the page.
 target_link_options(lumora PRIVATE
-    -sMODULARIZE=1 -sEXPORT_NAME=createLumora -sENVIRONMENT=web
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumora -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS"
-    "-sEXPORTED_FUNCTIONS=_main,_lumora_key,_lumora_start,_lumora_audio_render")
+    "-sEXPORTED_FUNCTIONS=_main,_lumora_key,_lumora_start,_lumora_audio_render,_lumora_frames_per_second")
 
-foreach(page index.html page.js audio-out.js)
-  add_custom_command(TARGET lumora POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different
-              ${CMAKE_SOURCE_DIR}/Base/Platform/web/${page} $<TARGET_FILE_DIR:lumora>/${page})
-endforeach()
-
-# The studio (studio.html, studio.js, the bundled editor studio-editor.js):
-# the same engine under the preview core, with the archive writer, into
+# The studio (studio.html and its page code): the same engine under the preview core, with the archive writer, into
 # lumora-studio.js + lumora-studio.wasm. A fault while loading an edited show
 # unwinds (FatalError throws) to the core, so this program is built with
 # WebAssembly's own exceptions, and links libopenmpt built so too (see
@@ -77,14 +72,9 @@ target_compile_definitions(lumora-studio PRIVATE
 target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
 target_link_options(lumora-studio PRIVATE
     -fwasm-exceptions
-    -sMODULARIZE=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8"
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_studio_set_file,_studio_remove_file,\
-_studio_reload,_studio_seek,_studio_pause,_studio_step,_studio_beat,_studio_pattern,_studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive")
-
-foreach(page studio.html studio.js)
-  add_custom_command(TARGET lumora-studio POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different
-              ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio/${page} $<TARGET_FILE_DIR:lumora-studio>/${page})
-endforeach()
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_lumora_frames_per_second,_studio_set_file,\
+_studio_remove_file,_studio_reload,_studio_seek,_studio_pause,_studio_step,_studio_beat,_studio_pattern,\
+_studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive")

@@ -25,7 +25,7 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
-import { launchChromium, serveSite, studioFiles } from './harness.mjs';
+import { launchChromium, listenToMusic, musicPeak, pageGlobals, serveSite, studioFiles } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -83,21 +83,18 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await listenToMusic(page);
   await openStudio(page);
   const original = await page.evaluate(() => lumoraStudio.script());
   check('the editor holds the shipped script with LF line ends',
     original.includes('[EFFECTS]') && !original.includes('\r'), `${original.length} characters`);
+  const globals = await pageGlobals(page);
+  check('the page adds no names to the window but lumoraStudio', JSON.stringify(globals) === '["lumoraStudio"]',
+    JSON.stringify(globals));
 
   // Played (autoplay allowed instead of a click): the picture advances with the
-  // music; paused: silence. The peak of the next audio buffer the page fills.
-  const soundPeak = () => page.evaluate(() => new Promise((resolve) => {
-    const node = audio.node, fill = node.onaudioprocess;
-    node.onaudioprocess = (event) => {
-      fill(event);
-      node.onaudioprocess = fill;
-      resolve(event.outputBuffer.getChannelData(0).reduce((m, v) => Math.max(m, Math.abs(v)), 0));
-    };
-  }));
+  // music; paused: silence. The peak of what the page sends out last.
+  const soundPeak = () => musicPeak(page);
   await page.evaluate(() => lumoraStudio.seek(3000));
   await page.evaluate(() => lumoraStudio.play());
   await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -145,8 +142,10 @@ try {
     broken.frame === late, JSON.stringify(broken));
   // The editor draws only the lines in view: bring the fault's line there.
   const marked = await page.evaluate(async (line) => {
-    editor.goToLine(line);
-    await new Promise((resolve) => requestAnimationFrame(resolve));
+    const scroller = document.querySelector('.cm-scroller');
+    const lineHeight = document.querySelector('.cm-line').getBoundingClientRect().height;
+    scroller.scrollTop = Math.max(0, (line - 1) * lineHeight - scroller.clientHeight / 2);
+    for (let i = 0; i < 3; i++) await new Promise((resolve) => requestAnimationFrame(resolve));
     return { range: [...document.querySelectorAll('.cm-lintRange-error')].map((e) => e.textContent).join('|'),
              gutter: document.querySelectorAll('.cm-lint-marker-error').length };
   }, timeAt + 1);

@@ -4,7 +4,10 @@
 //    the test's own, compared as CRC-32 of the RGBA bytes;
 //  - a fault (a missing archive) shows in the title;
 //  - played as a viewer would (autoplay allowed instead of a click): the show
-//    advances and the AudioContext runs;
+//    advances and the music sounds, through the AudioWorklet (the test's
+//    site is on 127.0.0.1, a secure context), which a 200 ms stall of the
+//    page does not break; and through the ScriptProcessorNode on a plain
+//    http site;
 //  - ?t= opens on the frame at that time, and the seek bar lands on exact frames.
 // Prints the run's figures (speed against native, bytes loaded gzip'd, click
 // to first frame with sound) and ends with "N passed, N failed".
@@ -17,7 +20,8 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
-import { launchChromium, serveSite, viewerFiles } from './harness.mjs';
+import { insecureBase, launchChromium, listenToMusic, musicPeak, pageGlobals, serveSite,
+         viewerFiles } from './harness.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -120,23 +124,45 @@ try {
     withSettings.title);
 
   // Played: the first frame waits under "click to start"; the click starts the
-  // show and its music.
-  const page = await browser.newPage();
-  await page.goto(base + 'index.html');
-  await page.waitForFunction(() => document.getElementById('overlay').textContent.includes('click to start'),
-    { timeout: 60000 });
-  await page.click('#overlay');
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  const played = await page.evaluate(() => ({
-    frames: Number(document.body.dataset.framesShown || 0),
-    state: audio.context && audio.context.state,
-    seconds: audioSeconds(),
-    clickToSound: document.body.dataset.clickToSoundMs,
-  }));
-  check('played, the show advances', played.frames > 30, `${played.frames} frames shown in 3 s`);
-  check('played, the AudioContext runs', played.state === 'running' && played.seconds > 1,
-    `${played.state}, ${played.seconds.toFixed(2)} s of music`);
-  await page.close();
+  // show and its music. `site` is the address the site is served at.
+  async function play(site, kind) {
+    const page = await browser.newPage();
+    await listenToMusic(page);
+    await page.goto(site + 'index.html');
+    await page.waitForFunction(() => document.getElementById('overlay').textContent.includes('click to start'),
+      { timeout: 60000 });
+    await page.click('#overlay');
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const facts = () => page.evaluate(() => ({ ...document.body.dataset }));
+    const played = await facts();
+    const peak = await musicPeak(page);
+    check(`played (${kind}), the show advances`, Number(played.framesShown) > 30, `${played.framesShown} frames shown in 3 s`);
+    check(`played (${kind}), the music sounds through the ${kind}`,
+      played.audioOut === kind && played.audioState === 'running' && Number(played.musicSeconds) > 1 && peak > 0.01,
+      `${played.audioOut}, ${played.audioState}, ${played.musicSeconds} s of music, peak ${peak.toFixed(3)}`);
+    return { page, played, facts };
+  }
+
+  const worklet = await play(base, 'worklet');
+  const globals = await pageGlobals(worklet.page);
+  check('the page adds no names to the window', globals.length === 0, JSON.stringify(globals));
+  // A stall of the page shorter than the worklet's queue (the studio
+  // replaying a long edit) does not break the sound.
+  const beforeStall = await worklet.facts();
+  await worklet.page.evaluate(() => {
+    const end = performance.now() + 200;
+    while (performance.now() < end) {}
+  });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const afterStall = await worklet.facts();
+  check('a 200 ms stall of the page: the worklet never runs dry',
+    beforeStall.audioUnderruns === '0' && afterStall.audioUnderruns === '0' &&
+    Number(afterStall.musicSeconds) > Number(beforeStall.musicSeconds) + 0.9,
+    `underruns ${beforeStall.audioUnderruns} -> ${afterStall.audioUnderruns}, ` +
+    `music ${beforeStall.musicSeconds} -> ${afterStall.musicSeconds} s`);
+  await worklet.page.close();
+  const script = await play(insecureBase(base), 'script');
+  await script.page.close();
 
   // A link to a moment: ?t=60 opens under "click to start" on the first frame
   // at or after 60 s (4200), run up as --start does it; the seek bar's
@@ -166,7 +192,8 @@ try {
   console.log(`figure: whole show unpaced, browser ${(wholeWeb.ms / 1000).toFixed(1)} s, native ` +
     `${nativeSeconds.toFixed(1)} s: ${(nativeSeconds / (wholeWeb.ms / 1000)).toFixed(2)} of native speed`);
   console.log(`figure: the page loads ${(gzipped / 1e6).toFixed(2)} MB gzip-compressed`);
-  console.log(`figure: click to first frame with sound ${played.clickToSound} ms`);
+  console.log(`figure: click to first frame with sound ${worklet.played.clickToSoundMs} ms (AudioWorklet), ` +
+    `${script.played.clickToSoundMs} ms (ScriptProcessorNode)`);
 } catch (e) {
   check('the web test ran to its end', false, e.stack || String(e));
 } finally {

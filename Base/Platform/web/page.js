@@ -1,32 +1,37 @@
-// The page around the show: fetches the program and the archive, runs the
-// program (lumora.js / lumora.wasm, built by scripts/web), and gives it the
-// canvas, the keys, the sound and the overlays through Module.page (see
-// Base/Platform/web/*.cpp for the other side).
+// The viewer (index.html): fetches the program (lumora.js / lumora.wasm,
+// built by scripts/web) and the archive, runs the show, and gives it the
+// canvas, the keys, the music and the overlays through Module.page
+// (shared.js). The address is read by address.js (see there for ?frames=N,
+// ?t=, &archive=, the sound settings).
 //
-//   index.html                    the show: "click to start", then it plays
-//   index.html?frames=N           test hook: N frames headless and unpaced; the
-//                                 title becomes "frame K crc32 XXXXXXXX"
-//   index.html?t=SECONDS          opens at that moment (after the click, with the
-//                                 music from there); P pauses, the seek bar
-//                                 (mouse over the picture) seeks to exact frames
-//   ...&archive=NAME              another archive from this folder
-//   ...&stereo=P&interpolation=T&amiga=MODE
-//                                 the music's settings (as lumora's --stereo,
-//                                 --interpolation, --amiga); the sound menu sets them
-'use strict';
-
-const kShowArchive = 'velmorquenta.bigfile';
+// For tests and figures the page writes facts on <body data-*>: framesShown,
+// shownFrame, firstShown (the first frame of a run, named as the test hook
+// names its frame), clickToSoundMs, hookMs, link, paused, and the music's
+// audioOut ("worklet" or "script"), audioState, audioUnderruns, musicSeconds.
+import { linkToFrame, requestFromAddress, seekPercent, addressWithSound, kSoundDefaults } from './address.js';
+import { createAudioOut } from './audio-out.js';
+import { createPicture, download, fetchBytes, frameName, framesPerSecond, loadProgram, programPage,
+         startProgram } from './shared.js';
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
-const context2d = canvas.getContext('2d');
 const overlay = document.getElementById('overlay');
 const params = new URLSearchParams(location.search);
+const facts = document.body.dataset;
 
-let wasmModule = null;     // compiled once; each run gets a fresh instance
+const picture = createPicture(canvas);
+const audio = createAudioOut();
+let program = null;        // the compiled program: each run gets a fresh instance
 let archiveBytes = null;
-let current = null;        // the running program's Module
+let request = null;
+let page = null;           // the running instance's Module.page
 let onOverlayClick = null;
+
+audio.onChange = () => {
+  facts.audioOut = audio.kind || '';
+  facts.audioState = audio.context ? audio.context.state : '';
+  facts.audioUnderruns = String(audio.underruns);
+};
 
 // ---- overlays and faults ----------------------------------------------------
 
@@ -52,7 +57,7 @@ function fault(message) {
   showOverlay('Fatal Error', message, null);
   overlay.className = 'fault';
   document.title = 'fatal: ' + message;
-  stopAudio();
+  audio.close();
 }
 
 // ---- full screen --------------------------------------------------------------
@@ -81,7 +86,8 @@ function onKey(event, pressed) {
     return;
   }
   const code = kScanCodes[event.code];
-  if (!code || !current || event.ctrlKey || event.altKey || event.metaKey) return;
+  const instance = page && page.program;
+  if (!code || !instance || event.ctrlKey || event.altKey || event.metaKey) return;
   // In full screen the browser keeps escape for leaving it.
   if (code === 1 && pressed && document.fullscreenElement) return;
   event.preventDefault();
@@ -93,186 +99,56 @@ function onKey(event, pressed) {
     // screen) is not passed on.
     if (!keysDown.delete(code)) return;
   }
-  current._lumora_key(code, pressed ? 1 : 0);
+  instance._lumora_key(code, pressed ? 1 : 0);
 }
 window.addEventListener('keydown', (event) => onKey(event, true));
 window.addEventListener('keyup', (event) => onKey(event, false));
 
-// ---- sound --------------------------------------------------------------------
-
-// The music plays through audio-out.js. startAt: the context time the run's
-// first sample is heard at, taken from the first buffer that carries music
-// after audioPlay (pendingStart); pausedAt: the music's seconds while paused.
-const audio = createAudioOut(() => current);
-audio.startAt = null;
-audio.pendingStart = false;
-audio.pausedAt = null;
-audio.onSamples = (playbackTime) => {
-  if (!audio.pendingStart) return;
-  audio.startAt = playbackTime;
-  audio.pendingStart = false;
-};
-
-function audioOpen(sampleRate) {
-  if (!audio.open(sampleRate)) return false;
-  audio.startAt = null;
-  audio.pendingStart = false;
-  return true;
-}
-
-// The context's time of the sample now leaving the speakers.
-function heardTime() {
-  const context = audio.context;
-  if (context.getOutputTimestamp) {
-    const stamp = context.getOutputTimestamp();
-    if (stamp.performanceTime > 0)
-      return stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-  }
-  return context.currentTime;
-}
-
-// Seconds of music heard so far: the program's clock. 0 until it starts;
-// held while the viewer pauses (the audio context is suspended then).
-function audioSeconds() {
-  if (audio.pausedAt !== null) return audio.pausedAt;
-  if (!audio.context || audio.startAt === null) return 0;
-  return Math.max(0, heardTime() - audio.startAt);
-}
-
 // P: the music and, with it, the show's clock stop and go on.
 function togglePause() {
-  if (!audio.context || audio.startAt === null || !current) return;
-  if (audio.pausedAt === null) {
-    audio.pausedAt = audioSeconds();
-    audio.context.suspend();
-  } else {
-    // The clock goes on from where it stood.
-    audio.context.resume().then(() => {
-      audio.startAt = heardTime() - audio.pausedAt;
-      audio.pausedAt = null;
-    });
-  }
-  document.body.dataset.paused = audio.pausedAt !== null ? '1' : '0';
-}
-
-function stopAudio() {
-  audio.pausedAt = null;
-  if (audio.context && audio.context.state === 'suspended') audio.context.resume();
-  audio.close();
-  audio.startAt = null;
-  audio.pendingStart = false;
+  if (!page || !page.program) return;
+  if (audio.paused()) audio.resume();
+  else if (!audio.suspend()) return;
+  facts.paused = audio.paused() ? '1' : '0';
 }
 
 // ---- the canvas and the test hook --------------------------------------------
 
-let picture = null;
-
-function putPicture(rgba, width, height) {
-  if (!picture || picture.width !== width || picture.height !== height)
-    picture = context2d.createImageData(width, height);
-  picture.data.set(rgba);
-  context2d.putImageData(picture, 0, 0);
-  if (timing.clickAt !== null && timing.firstSoundFrame === null && audioSeconds() > 0) {
-    timing.firstSoundFrame = performance.now() - timing.clickAt;
-    document.body.dataset.clickToSoundMs = timing.firstSoundFrame.toFixed(1);
-  }
-  frameCount++;
-  document.body.dataset.framesShown = String(frameCount);
-}
 let frameCount = 0;
 const timing = { clickAt: null, firstSoundFrame: null, hookStart: 0 };
+let firstOfRun = true;  // the next frame shown is a run's first
 
-// zlib's CRC-32 over bytes.
-const crcTable = (() => {
-  const table = new Uint32Array(256);
-  for (let n = 0; n < 256; n++) {
-    let c = n;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    table[n] = c >>> 0;
+function putPicture(rgba, width, height) {
+  picture.put(rgba, width, height);
+  const seconds = audio.seconds();
+  if (timing.clickAt !== null && timing.firstSoundFrame === null && seconds > 0) {
+    timing.firstSoundFrame = performance.now() - timing.clickAt;
+    facts.clickToSoundMs = timing.firstSoundFrame.toFixed(1);
   }
-  return table;
-})();
-function crc32(bytes) {
-  let c = 0xFFFFFFFF;
-  for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
-  return (c ^ 0xFFFFFFFF) >>> 0;
+  frameCount++;
+  facts.framesShown = String(frameCount);
+  facts.musicSeconds = seconds.toFixed(3);
 }
 
 function hookFrame(frame) {
-  const bytes = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
-  document.body.dataset.hookMs = (performance.now() - timing.hookStart).toFixed(0);
-  document.title = 'frame ' + frame + ' crc32 ' + crc32(bytes).toString(16).padStart(8, '0');
+  facts.hookMs = (performance.now() - timing.hookStart).toFixed(0);
+  document.title = frameName(frame, picture.pixels());
   // The hooked frame is there to be seen, as a screenshot of the page shows it.
   overlay.hidden = true;
 }
 
-// ---- the program ---------------------------------------------------------------
-
-function pageFor(request) {
-  return {
-    frames: request.frames,
-    archive: request.archive,
-    sound: request.sound,
-    start: request.start,
-    startFrame: request.startFrame,
-    showLayout: (frames, patternFrames) => seekBar.layout(frames, patternFrames),
-    shown: (frame) => seekBar.shown(frame),
-    putPicture: putPicture,
-    audioOpen: audioOpen,
-    audioPlay: () => { audio.startAt = null; audio.pendingStart = true; },
-    audioClose: stopAudio,
-    audioSeconds: audioSeconds,
-    hookFrame: hookFrame,
-    fault: fault,
-    downloadPng: (name) => {
-      canvas.toBlob((blob) => {
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = name;
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-      }, 'image/png');
-    },
-    startOverlay: () => {
-      const start = () => {
-        timing.clickAt = performance.now();
-        if (audio.context) audio.context.resume();
-        current._lumora_start();
-      };
-      // "play again" was the click: the new run starts at once.
-      if (request.again) start();
-      else showOverlay('click to start', 'space moves on, escape ends, F12 saves the picture', start);
-    },
-    againOverlay: () => showOverlay('play again', '', () => {
-      request.again = true;
-      request.start = 0;
-      request.startFrame = -1;
-      startRun();
-    }),
-  };
+function shown(index) {
+  facts.shownFrame = String(index);
+  // The first frame of a run: where ?t= or a seek landed.
+  if (firstOfRun) {
+    firstOfRun = false;
+    facts.firstShown = frameName(index, picture.pixels());
+  }
+  seekBar.shown(index);
 }
 
-function readRequest() {
-  const request = { frames: 0, archive: kShowArchive, again: false, start: 0, startFrame: -1 };
-  const frames = params.get('frames');
-  if (frames !== null) {
-    if (!/^[1-9][0-9]{0,8}$/.test(frames)) throw new Error('The frames value "' + frames + '" is not a whole number from 1');
-    request.frames = Number(frames);
-  }
-  const archive = params.get('archive');
-  if (archive !== null) {
-    // A plain file name in this folder: nothing else is fetched.
-    if (!/^[A-Za-z0-9._-]{1,200}$/.test(archive) || archive.startsWith('.'))
-      throw new Error('The archive name "' + archive + '" is not a plain file name');
-    request.archive = archive;
-  }
-  request.sound = readSoundSettings();
-  const t = params.get('t');
-  if (t !== null) {
-    if (!/^[0-9]{1,5}(\.[0-9]{0,6})?$/.test(t)) throw new Error('The time t="' + t + '" is not a number of seconds');
-    request.start = Number(t);
-  }
-  return request;
+function downloadPng(name) {
+  canvas.toBlob((blob) => download(blob, name), 'image/png');
 }
 
 // ---- the seek bar and the link to a moment ------------------------------------
@@ -287,8 +163,7 @@ const seekBar = (() => {
   const marks = document.getElementById('seek-marks');
   const link = document.getElementById('copy-link');
   let hideTimer = null, dragging = false, frame = 0;
-  document.body.dataset.firstShown = '';
-  if (!bar) return { layout() {}, shown() {} };
+  facts.firstShown = '';
 
   function reveal() {
     bar.hidden = false;
@@ -302,14 +177,11 @@ const seekBar = (() => {
     dragging = false;
     seekTo(Number(range.value));
   });
-  // The link opens at this frame: the time is rounded up to a millisecond,
-  // which a frame (1/70 s) is longer than, so it lands on the same frame.
   link.addEventListener('click', () => {
-    const url = new URL(location.href);
-    url.searchParams.set('t', (Math.ceil(frame / 70 * 1000) / 1000).toFixed(3));
-    url.searchParams.delete('frames');
-    document.body.dataset.link = url.href;
-    if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
+    if (!page || !page.program) return;
+    const href = linkToFrame(location.href, frame, framesPerSecond(page.program));
+    facts.link = href;
+    if (navigator.clipboard) navigator.clipboard.writeText(href).catch(() => {});
     link.textContent = 'link copied';
     setTimeout(() => { link.textContent = 'copy link to this moment'; }, 1500);
   });
@@ -319,21 +191,13 @@ const seekBar = (() => {
       marks.replaceChildren();
       patternFrames.forEach((at, order) => {
         const mark = document.createElement('span');
-        mark.style.left = (100 * at / Math.max(1, frames - 1)) + '%';
+        mark.style.left = seekPercent(at, frames) + '%';
         mark.title = 'order ' + order;
         marks.appendChild(mark);
       });
     },
     shown(index) {
       frame = index;
-      document.body.dataset.shownFrame = String(index);
-      // The first frame of a run, named as the test hook names its frame:
-      // where ?t= or a seek landed.
-      if (firstOfRun) {
-        firstOfRun = false;
-        const bytes = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
-        document.body.dataset.firstShown = 'frame ' + index + ' crc32 ' + crc32(bytes).toString(16).padStart(8, '0');
-      }
       if (!dragging) range.value = String(index);
     },
   };
@@ -348,109 +212,74 @@ function seekTo(frame) {
   startRun();
 }
 
-// ---- sound settings -------------------------------------------------------------
+// ---- the sound menu ---------------------------------------------------------------
 
-// The music's settings, as the native program's --stereo, --interpolation and
-// --amiga take them: from the address (&stereo=100&interpolation=8&amiga=off),
-// sent to the program as [stereo, taps, Amiga mode index].
-const kAmigaModes = ['off', 'auto', 'a500', 'a1200', 'unfiltered'];
-const kSoundDefaults = { stereo: '100', interpolation: '8', amiga: 'off' };
-
-function readSoundSettings() {
-  const value = (name) => params.get(name) ?? kSoundDefaults[name];
-  const stereo = value('stereo'), taps = value('interpolation'), amiga = value('amiga');
-  if (!/^[0-9]{1,3}$/.test(stereo) || Number(stereo) > 200)
-    throw new Error('The stereo value "' + stereo + '" is not a percentage from 0 to 200');
-  if (!['1', '2', '4', '8'].includes(taps))
-    throw new Error('The interpolation value "' + taps + '" is not 1, 2, 4 or 8');
-  if (!kAmigaModes.includes(amiga))
-    throw new Error('The amiga value "' + amiga + '" is not one of ' + kAmigaModes.join(', '));
-  return [Number(stereo), Number(taps), kAmigaModes.indexOf(amiga)];
-}
-
-// The settings menu: its choices go into the address, and the page starts
-// again with them (the music is made with its settings at the start).
+// Its choices go into the address, and the page starts again with them (the
+// music is made with its settings at the start).
 function setUpSoundMenu() {
   const menu = document.getElementById('sound-menu');
   const button = document.getElementById('sound');
-  if (!menu || !button) return;
-  for (const name of ['stereo', 'interpolation', 'amiga'])
-    menu.elements[name].value = params.get(name) ?? kSoundDefaults[name];
+  const names = Object.keys(kSoundDefaults);
+  for (const name of names) menu.elements[name].value = params.get(name) ?? kSoundDefaults[name];
   button.addEventListener('click', () => { menu.hidden = !menu.hidden; });
   menu.addEventListener('submit', (event) => {
     event.preventDefault();
-    const next = new URLSearchParams(location.search);
-    for (const name of ['stereo', 'interpolation', 'amiga']) {
-      const chosen = menu.elements[name].value;
-      if (chosen === kSoundDefaults[name]) next.delete(name);
-      else next.set(name, chosen);
-    }
-    const query = next.toString();
-    location.search = query ? '?' + query : '';
+    const chosen = {};
+    for (const name of names) chosen[name] = menu.elements[name].value;
+    location.search = addressWithSound(location.search, chosen);
   });
 }
 setUpSoundMenu();
 
-async function fetchBytes(name) {
-  let response;
-  try {
-    response = await fetch(name);
-  } catch (e) {
-    throw new Error("Can't load " + name + ': ' + e.message);
-  }
-  if (!response.ok) throw new Error("Can't load " + name + ': ' + response.status + ' ' + response.statusText);
-  return new Uint8Array(await response.arrayBuffer());
-}
-
-let request = null;
-
-let firstOfRun = true;  // the next frame shown is a run's first
+// ---- runs -------------------------------------------------------------------------
 
 function startRun() {
-  stopAudio();
+  audio.close();
   firstOfRun = true;
   if (request.frames > 0) timing.hookStart = performance.now();
-  current = null;
-  const module = {
-    page: pageFor(request),
-    noInitialRun: false,
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-    instantiateWasm: (imports, done) => {
-      WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance, wasmModule), (e) => fault(String(e)));
-      return {};
+  const run = programPage(audio, {
+    frames: request.frames,
+    archive: request.archive,
+    sound: request.sound,
+    start: request.start,
+    startFrame: request.startFrame,
+    showLayout: (frames, patternFrames) => seekBar.layout(frames, patternFrames),
+    shown,
+    putPicture,
+    hookFrame,
+    fault,
+    downloadPng,
+    startOverlay: () => {
+      const start = () => {
+        timing.clickAt = performance.now();
+        audio.resume();
+        run.program._lumora_start();
+      };
+      // "play again" was the click: the new run starts at once.
+      if (request.again) start();
+      else showOverlay('click to start', 'space moves on, escape ends, F12 saves the picture', start);
     },
-    preRun: [(m) => m.FS.writeFile('/' + request.archive, archiveBytes)],
-  };
-  current = module;
-  createLumora(module).then((m) => { current = m; }, (e) => { if (!/ExitStatus/.test(String(e))) fault(String(e)); });
+    againOverlay: () => showOverlay('play again', '', () => {
+      request.again = true;
+      request.start = 0;
+      request.startFrame = -1;
+      startRun();
+    }),
+  });
+  page = run;
+  startProgram(program, run, request.archive, archiveBytes);
 }
 
 async function main() {
   try {
-    request = readRequest();
-    const [wasm, archive] = await Promise.all([
-      fetchBytes('lumora.wasm').then((bytes) => WebAssembly.compile(bytes)),
-      fetchBytes(request.archive),
-      loadScript('lumora.js'),
-    ]);
-    wasmModule = wasm;
-    archiveBytes = archive;
+    request = requestFromAddress(params);
+    request.again = false;
+    [program, archiveBytes] = await Promise.all([loadProgram('lumora'), fetchBytes(request.archive)]);
   } catch (e) {
     fault(e.message);
     return;
   }
   startRun();
-}
-
-function loadScript(name) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = name;
-    script.onload = () => resolve();
-    script.onerror = () => reject(new Error("Can't load " + name));
-    document.head.appendChild(script);
-  });
 }
 
 main();

@@ -1,8 +1,9 @@
-// The browser's sound back end. The page owns the WebAudio context and a
-// ScriptProcessorNode; each time it needs a buffer (about 100 ms of sound
-// ahead of what is heard) it calls lumora_audio_render, which renders the
-// module through the shared ModulePlayer, as the SDL callback does natively.
-// Everything runs on the page's one thread, so nothing is locked.
+// The browser's sound back end. The page owns the WebAudio context and its
+// node (audio-out.js); it calls lumora_audio_render for the frames it sends
+// out (an AudioWorklet's queue or a ScriptProcessorNode's buffer), which
+// renders the module through the shared ModulePlayer, as the SDL callback
+// does natively. Everything runs on the page's one thread, so nothing is
+// locked.
 #include <emscripten.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@ namespace {
 
 EM_JS(int32_t, page_audio_open, (int32_t sampleRate), { return Module.page.audioOpen(sampleRate) ? 1 : 0; });
 EM_JS(void, page_audio_play, (), { Module.page.audioPlay(); });
+EM_JS(void, page_audio_pause, (int32_t hold), { Module.page.audioPause(hold !== 0); });
 EM_JS(void, page_audio_close, (), { Module.page.audioClose(); });
 EM_JS(double, page_audio_seconds, (), { return Module.page.audioSeconds(); });
 
@@ -45,8 +47,13 @@ public:
     void SetVolume(int32_t volume) override { player.SetVolume(volume); }
     void FadeOut() override { player.StartFade(); }
     bool FadeDone() override { return !open || player.FadeDone(); }
-    // The studio's pause: silence, and the music holds its place.
-    void Pause(bool hold) override { paused = hold; }
+    // The studio's pause: silence, and the music holds its place. The page
+    // drops what it holds of the music before, so that the change is heard
+    // at once.
+    void Pause(bool hold) override {
+        paused = hold;
+        if (open) page_audio_pause(hold ? 1 : 0);
+    }
     void Free() override {
         if (open) page_audio_close();
         open = false;

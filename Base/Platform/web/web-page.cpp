@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/Platform/web/web-page.h"
+#include "Base/System/timer.h"
 
 namespace {
 
@@ -93,3 +94,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumora_start() {
     gOnStart = nullptr;
     if (onStart) onStart();
 }
+
+// The show's frames per second, for the page's sums (the seek bar's link,
+// the studio's ruler).
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t lumora_frames_per_second() { return kFramesPerSecond; }

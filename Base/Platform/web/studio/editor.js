@@ -1,7 +1,7 @@
 // The studio's script editor: CodeMirror 6 with the show script's colours,
-// line numbers, undo and a mark at a fault's line. scripts/web bundles this
-// file and the CodeMirror packages (pinned in package.json beside it) into
-// studio-editor.js with esbuild; it sets window.LumoraEditor for studio.js.
+// line numbers, undo and a mark at a fault's line. scripts/web bundles it
+// with studio.js and the CodeMirror packages (pinned in package.json beside
+// it) into the site's studio.js with esbuild.
 import { EditorState } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter,
          drawSelection } from '@codemirror/view';
@@ -62,7 +62,7 @@ const theme = EditorView.theme({
 
 // parent: the element; text: the script (LF line ends); on.change(text) after
 // every edit, on.cursorLine(line) when the cursor moves to another line (1-based).
-function create(parent, text, on) {
+export function createEditor(parent, text, on) {
   let lastLine = 0;
   const view = new EditorView({
     parent,
@@ -111,5 +111,3 @@ function create(parent, text, on) {
     hasFocus: () => view.hasFocus,
   };
 }
-
-window.LumoraEditor = { create };
