@@ -25,7 +25,7 @@ struct StripText {
 struct StripLayout {
     int32_t top = 0;          // its first row in the picture
     int32_t rulerHeight = 0;  // the ruler's rows, from top
-    int32_t rowHeight = 0;    // each layer row's height, from top + rulerHeight
+    int32_t rowHeight = 0;    // each row's height, the rows from top + rulerHeight
     int32_t height = 0;       // the strip's rows in all
 };
 StripLayout LayOutStrip(const TimelineModel& model, int32_t width, int32_t height, const StripText& text);
