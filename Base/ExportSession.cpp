@@ -145,7 +145,7 @@ class ExportMode : public RunMode {
 public:
     explicit ExportMode(const ProgramOptions& options) : options(options) {}
 
-    bool VirtualClock() override { return true; }
+    ClockSource TimeSource() override { return ClockSource::Frames; }
     DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(HeadlessPicture::Dropped); }
     // The null sound checks the module; the export renders it itself.
     Sound* CreateSound() override { return CreateNullSound(); }

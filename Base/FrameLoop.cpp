@@ -47,19 +47,26 @@ private:
     std::vector<Entry> entries;
 };
 
-void AdvanceShow(double time) {
-    gAnimationList.Update((float)time);
-    gFxProcessor.AdvanceAll(time);
-}
+namespace {
 
-uint32_t* DrawShowFrame(bool seen, double nextUnseenTime, int32_t* rowLength) {
+// A frame nobody sees runs as a frame of --start's run-up does: the effects'
+// state steps, painted only where a later frame can show it.
+enum class FrameView { Seen, Unseen };
+
+// The frame is painted into the frame buffer, which is returned
+// (*rowLength pixels a row); the pixels stay as drawn until the next frame
+// draws. nextUnseenTime: for an unseen frame, the next frame's script time
+// when that one is unseen and keyless as well, else negative.
+uint32_t* DrawShowFrame(FrameView view, double nextUnseenTime, int32_t* rowLength) {
     uint32_t* pixels = gDisplay.LockFrameBuffer();
     *rowLength = gDisplay.FrameBufferRowLength();
-    if (seen) gFxProcessor.DrawAll(pixels, *rowLength);
+    if (view == FrameView::Seen) gFxProcessor.DrawAll(pixels, *rowLength);
     else gFxProcessor.DrawUnseenFrame(pixels, *rowLength, nextUnseenTime);
     gDisplay.UnlockFrameBuffer();
     return pixels;
 }
+
+}  // namespace
 
 void FrameLoop::ShowStarts(double time, int64_t index) {
     if (onShowStarts) onShowStarts(time, index);
@@ -85,40 +92,42 @@ void FrameLoop::Begin() {
     heardClock.reset();
     presses = std::make_unique<PressSchedule>(settings.presses);
     runningUp = settings.start > 0;
+    if (runningUp) settings.clock->RunUpBegins();
+    firstCount = Clock::VirtualFrames();
     timer.Start();
     if (!runningUp) ShowStarts(0.0, 0);
-    lastFrameEnd = timer.ReadSeconds();
+    pacer.Restart(timer.ReadSeconds());
     index = 0;
     stopped = false;
+    lastOfShow = false;
 }
 
-int32_t FrameLoop::FramesDue(int32_t most) {
-    if (Clock::IsVirtual()) return most;
-    long double behind = timer.ReadSeconds() - lastFrameEnd;
-    // A NaN reading runs nothing.
-    if (!(behind >= (long double)kFrameSeconds)) return 0;
-    long double due = behind / (long double)kFrameSeconds;
-    if (due <= most) return (int32_t)due;
-    lastFrameEnd += (due - most) * (long double)kFrameSeconds;
-    return most;
+void FrameLoop::RunUpTo(double start) {
+    settings.start = start;
+    // The counter stands at the next frame now.
+    runningUp = timer.GetTime() < start;
+    if (runningUp) settings.clock->RunUpBegins();
 }
 
 // One pass; a pass that ends the run is still completed: advanced, drawn and
 // handed to the sinks.
 bool FrameLoop::Step() {
+    RunClock& clock = *settings.clock;
+    if (clock.CountsFrames()) Clock::SetVirtualFrames(firstCount + index);
     bool keepRunning = true;
     presses->QueueKeys(timer.GetTime());
     if (gKeyboard.Poll() == -1) keepRunning = false;
-    if (gFxProcessor.IsFinished()) keepRunning = false;
+    lastOfShow = gFxProcessor.IsFinished();
+    if (lastOfShow) keepRunning = false;
 
     double time = timer.GetTime();
-    if (runningUp && !(time < settings.start)) {
+    if (runningUp && (!(time < settings.start) || (lastOfShow && settings.lastFrameShown))) {
         runningUp = false;
-        if (!settings.virtualClock) {
-            // From here the real clock runs on from this frame's time.
-            Clock::UseReal();
+        if (clock.Source() != ClockSource::Frames) {
+            // From here the source's clock runs on from this frame's time.
+            clock.RunUpEnds();
             timer.StartAt(time);
-            lastFrameEnd = timer.ReadSeconds();
+            pacer.Restart(timer.ReadSeconds());
         }
         ShowStarts(time, index);
     }
@@ -126,20 +135,23 @@ bool FrameLoop::Step() {
         double heard = settings.heard->HeardSeconds();
         time = heardClock->Next(time, heard < 0 ? -1.0 : heard - settings.audioOffset);
     }
-    AdvanceShow(time);
+    gAnimationList.Update((float)time);
+    gFxProcessor.AdvanceAll(time);
 
-    // A caller that paces has run this frame because it was due: its slot
-    // ends a frame after the last one's.
-    if (settings.callerPaces && !Clock::IsVirtual()) lastFrameEnd += (long double)kFrameSeconds;
-    else PaceFrame(timer, lastFrameEnd);
+    // Pacing: counted frames take the counter a frame on; a host that paces
+    // ran this frame because it was due, and its slot ends a frame after the
+    // last one's; else the loop waits for the slot.
+    if (clock.CountsFrames()) Clock::SetVirtualFrames(firstCount + index + 1);
+    if (settings.pacing == Pacing::Host) pacer.Ran();
+    else if (!clock.CountsFrames()) pacer.Wait(timer);
 
     // The next frame is unseen as well while it falls before --start; keys
     // reach a headless run only from --press, a window's at any time.
     double next = time + kFrameSeconds;
-    bool quiet = runningUp && settings.virtualClock && Clock::IsVirtual() && next + 1e-6 < settings.start &&
+    bool quiet = runningUp && clock.Source() == ClockSource::Frames && next + 1e-6 < settings.start &&
                  presses->QuietUntil(next);
     int32_t rowLength;
-    uint32_t* pixels = DrawShowFrame(!runningUp, quiet ? next : -1.0, &rowLength);
+    uint32_t* pixels = DrawShowFrame(runningUp ? FrameView::Unseen : FrameView::Seen, quiet ? next : -1.0, &rowLength);
     // A frame of the run-up is not shown. The sinks read the frame buffer
     // after the unlock, which only ends the drawing: the pixels stay where
     // they are until the next frame draws.

@@ -1,9 +1,11 @@
-// The frame loop of a run from the start (window, headless, record, export,
-// the browser's page): poll the keys, advance the show, pace, draw, and hand
-// the finished frame to each frame sink in turn. --start's unseen run-up,
-// --frames, --stats, the heard-music clock and the stop request (Ctrl+C during
-// an export) live here. The preview's replays (PreviewCore) run the same
-// per-frame halves, AdvanceShow and DrawShowFrame, under their own transport.
+// The frame loop: the one place a frame of the show is run, for every host
+// (window, headless, record, export, the browser's page, the preview core's
+// replays and playback). FrameLoop::Step polls the keys, advances the show,
+// paces, draws (or runs the frame unseen) and hands the finished frame to
+// each frame sink in turn. --start's unseen run-up, --frames, --stats, the
+// heard-music clock and the stop request (Ctrl+C during an export) live here.
+// A host only drives it: Run, or Step as often as FramesDue says, with the
+// time it reads; the clock is the run's RunClock.
 #pragma once
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "Base/CommandLine.h"
+#include "Base/RunClock.h"
 #include "Base/System/heard-clock.h"
 #include "Base/System/timer.h"
 
@@ -32,17 +35,28 @@ public:
     virtual void End(bool /*interrupted*/, int64_t /*frames*/) {}
 };
 
+// Who says when the next frame runs.
+enum class Pacing {
+    // Step waits for the frame's slot on the run's clock (no wait while the
+    // frames are counted): a loop that may block (Run).
+    Wait,
+    // The host asks FramesDue with the time it reads and runs that many
+    // Steps: the browser's display refreshes, the preview's wall clock.
+    Host,
+};
+
 struct FrameLoopSettings {
+    RunClock* clock = nullptr;    // the run's clock (required), not owned
     double start = 0;             // --start: frames before this script time are run up unseen
     int64_t frames = 0;           // --frames: the run ends after this many frames (0: no limit)
-    bool virtualClock = false;    // the frame counter is the clock for the whole run
+    Pacing pacing = Pacing::Wait;
+    // The show's last frame ends the run-up: it is drawn and handed on even
+    // before `start` (the preview, whose seeks stop at the last frame).
+    bool lastFrameShown = false;
     RunStats* stats = nullptr;    // --stats: told each effect's time and each shown frame
     std::vector<KeyPress> presses;  // --press, in command-line order
     // Set (by a signal handler) to stop the loop at the end of the frame.
     const volatile sig_atomic_t* stop = nullptr;
-    // The caller paces the frames (FramesDue) and the loop never waits: the
-    // browser, whose display refreshes call it.
-    bool callerPaces = false;
     // A played run with sound: the script time each frame reads follows the
     // music this device says is heard (HeardClock), while the frames stay
     // paced by the system's counter. Null: the counter's time is read as it
@@ -50,16 +64,6 @@ struct FrameLoopSettings {
     Sound* heard = nullptr;
     double audioOffset = 0;  // seconds the sound is heard later than the device says
 };
-
-// The two halves of a frame's show work, shared by the frame loop and the
-// preview core's replay, so both run a frame the same way: the animations
-// and the effects advance to the script time, then the frame is painted.
-void AdvanceShow(double time);
-// seen: DrawAll; else the frame nobody sees (DrawUnseenFrame, with the next
-// frame's time when that one is unseen and keyless as well, else negative).
-// Returns the frame buffer (*rowLength pixels a row); the pixels stay as
-// drawn until the next frame draws.
-uint32_t* DrawShowFrame(bool seen, double nextUnseenTime, int32_t* rowLength);
 
 class FrameLoop {
 public:
@@ -81,20 +85,37 @@ public:
     // Returns true when the stop request ended it.
     bool Run();
 
-    // Run in steps, for a caller that cannot block (the browser runs one
-    // display refresh at a time): Begin, then Step for each frame until it
-    // returns false (that frame is still completed), then End, which returns
-    // what Run would.
+    // Run in steps, for a host that cannot block (the browser runs one
+    // display refresh at a time) or runs the show under its own transport
+    // (the preview core): Begin, then Step for each frame until it returns
+    // false (that frame is still completed), then End, which returns what
+    // Run would.
     void Begin();
+    // The one frame step: keys (--press, then the keyboard's poll), the
+    // animation list and the sequencer's events and advance to the frame's
+    // script time, pacing, the draw (or the unseen draw of a run-up frame),
+    // the sinks. While the frames are counted, frame k of the run reads
+    // counter frame k (of the count at Begin) and the draw reads k + 1.
     bool Step();
     bool End();
+    // A run-up from here to this script time: the frames before it run
+    // unseen (the preview's forward seek). Nothing when it is not ahead.
+    void RunUpTo(double start);
+    int64_t FramesRun() const { return index; }  // the next frame's index
+    // The frame the last Step ran was the show's last (the script had
+    // finished before it).
+    bool LastOfShow() const { return lastOfShow; }
     // The clock that kept the picture on the heard music; null when the run
     // had none.
     const HeardClock* Heard() const { return heardClock.get(); }
-    // callerPaces: how many frames the clock says are due now, at most `most`.
-    // When more are due (the caller was held up, e.g. a hidden page), the
-    // show's time jumps and only `most` are run.
-    int32_t FramesDue(int32_t most);
+    // Pacing::Host: how many frames are due at now (seconds of the clock
+    // the host reads), at most `most`; see FramePacer::Due. RestartPacing:
+    // the next frame is due a frame after now (the preview after a seek).
+    int32_t FramesDue(long double now, int32_t most) { return pacer.Due(now, most); }
+    void RestartPacing(long double now) { pacer.Restart(now); }
+    // The run's clock as the loop reads it (raw seconds): the time a host
+    // that paces on the run's own clock hands to FramesDue.
+    long double ClockSeconds() { return timer.ReadSeconds(); }
 
 private:
     void ShowStarts(double time, int64_t index);
@@ -106,9 +127,11 @@ private:
     class PressSchedule;
     std::unique_ptr<PressSchedule> presses;
     Timer timer;
+    FramePacer pacer;
     std::unique_ptr<HeardClock> heardClock;
-    long double lastFrameEnd = 0;
+    int64_t firstCount = 0;  // the frame counter at Begin
     int64_t index = 0;  // the next frame's index in the whole show
     bool runningUp = false;
     bool stopped = false;
+    bool lastOfShow = false;
 };

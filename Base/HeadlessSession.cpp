@@ -9,7 +9,7 @@ namespace {
 
 class HeadlessMode : public RunMode {
 public:
-    bool VirtualClock() override { return true; }
+    ClockSource TimeSource() override { return ClockSource::Frames; }
     DisplayBackend* CreateDisplay() override { return CreateHeadlessDisplay(HeadlessPicture::Dropped); }
     // Opens no device but still checks the module.
     Sound* CreateSound() override { return CreateNullSound(); }

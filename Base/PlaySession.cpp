@@ -9,7 +9,7 @@ namespace {
 class PlayMode : public RunMode {
 public:
     explicit PlayMode(bool mute) : mute(mute) {}
-    bool VirtualClock() override { return false; }
+    ClockSource TimeSource() override { return ClockSource::System; }
     DisplayBackend* CreateDisplay() override { return CreateSdlDisplay(); }
     // --mute opens no device but still checks the module.
     Sound* CreateSound() override { return mute ? CreateNullSound() : CreateSdlSound(); }

@@ -8,6 +8,7 @@
 #include "Base/FrameSinks.h"
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
+#include "Base/RunClock.h"
 #include "Base/ShowRun.h"
 #include "Base/Platform/os.h"
 #include "Base/System/display-backend.h"
@@ -100,7 +101,20 @@ std::vector<std::string> SplitToWidth(const std::string& text, int32_t width,
 }
 
 PreviewSession::PreviewSession(Sound* sound, FileWatcher* watcher, Bigfile* archive, const char* archiveName)
-    : core(sound, archive, archiveName, ReadMusicMarks), watcher(watcher) {}
+    : core(sound, archive, archiveName, ReadMusicMarks), watcher(watcher) {
+    core.SetHostKeys(&ownKeys);
+}
+
+bool PreviewSession::OwnKeys::OnKey(int32_t code, int32_t down, float) {
+    switch (code) {
+    case kKeyP: case kKeyComma: case kKeyPeriod: case kKeyLeft: case kKeyRight: case kKeyPageUp:
+    case kKeyPageDown: case kKeyHome: case kKeyL: case kKeyTab: case kKeyT: case kKeyF12:
+        if (down) pressed.push_back(code);
+        return false;
+    default:
+        return true;
+    }
+}
 
 bool PreviewSession::Start(double start) {
     ShowFault error;
@@ -114,6 +128,33 @@ bool PreviewSession::Start(double start) {
 
 void PreviewSession::HandleKey(int32_t code) {
     switch (code) {
+    case kKeyP:
+        core.SetPaused(!core.Paused());
+        break;
+    case kKeyComma:
+        core.StepFrames(-1);
+        break;
+    case kKeyPeriod:
+        core.StepFrames(1);
+        break;
+    case kKeyLeft:
+        core.SeekBeat(-1);
+        break;
+    case kKeyRight:
+        core.SeekBeat(1);
+        break;
+    case kKeyPageUp:
+        core.SeekPattern(-1);
+        break;
+    case kKeyPageDown:
+        core.SeekPattern(1);
+        break;
+    case kKeyHome:
+        core.GoToStart();
+        break;
+    case kKeyL:
+        core.MarkLoop();
+        break;
     case kKeyTab:
         showStatus = !showStatus;
         Present();
@@ -176,10 +217,11 @@ void PreviewSession::Present() {
 
 bool PreviewSession::Step(double now) {
     clock = now;
-    // Keys: the show's listeners get theirs, the core its transport keys,
-    // the host the rest.
+    // Keys: the show's listeners get theirs, the preview's own become the
+    // core's verbs and the host's view.
+    if (!core.PollKeys()) return false;
     std::vector<int32_t> keys;
-    if (!core.PollKeys(&keys)) return false;
+    keys.swap(ownKeys.pressed);
     for (int32_t code : keys) HandleKey(code);
     // A click on the strip seeks to the frame under it.
     int32_t x, y;
@@ -208,7 +250,8 @@ bool PreviewSession::Step(double now) {
 }
 
 int RunPreview(const ProgramOptions& options) {
-    Clock::UseVirtual();
+    // The preview core's clock, chosen before the show is loaded.
+    RunClock clock(ClockSource::Frames);
     OpenShow show(options, false, CreateSdlDisplay(), options.mute ? CreateNullSound() : CreateSdlSound());
 
     std::vector<std::string> watched = options.dataDirs;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "Base/FrameLoop.h"
 #include "Base/OpenShow.h"
@@ -44,6 +45,7 @@ PreviewCore::PreviewCore(Sound* sound, Bigfile* archive, const char* archiveName
     : sound(sound), archive(archive), archiveName(archiveName), readMarks(readMarks) {}
 
 PreviewCore::~PreviewCore() {
+    if (hostKeys) gKeyboard.RemoveListener(hostKeys);
     gKeyboard.RemoveListener(this);
     ClearMemoryFiles();
 }
@@ -66,12 +68,29 @@ int64_t PreviewCore::LastPatternFrame() const {
 // listener first.
 void PreviewCore::ResetRun() {
     FreshStart();
+    if (hostKeys) gKeyboard.AddListener(hostKeys);
     gKeyboard.AddListener(this);
+    // The run's frames: as a --headless run's, the last one shown even when
+    // a seek runs up past it; the host's wall clock says when one is due.
+    FrameLoopSettings settings;
+    settings.clock = &clock;
+    settings.pacing = Pacing::Host;
+    settings.lastFrameShown = true;
+    loop = std::make_unique<FrameLoop>(settings);
+    loop->Begin();
     shown = -1;
     lastFrame = -1;
-    finishing = false;
     authorKeys = false;
     loaded = false;
+}
+
+void PreviewCore::SetHostKeys(KeyListener* listener) {
+    if (hostKeys) gKeyboard.RemoveListener(hostKeys);
+    hostKeys = listener;
+    // Before the core's: the listeners are called in the order they came.
+    gKeyboard.RemoveListener(this);
+    if (hostKeys) gKeyboard.AddListener(hostKeys);
+    gKeyboard.AddListener(this);
 }
 
 // Loads the show from the files the file layer sees now: the music (when it
@@ -152,30 +171,20 @@ void PreviewCore::KeepAsGood() {
     timelineVersion++;
 }
 
-// One frame of the headless timeline: the same steps, in the same order and
-// with the same clock readings, as a --headless run's frame.
-void PreviewCore::RunOneFrame(bool seen, bool nextSeen) {
-    int64_t k = shown + 1;
-    Clock::SetVirtualFrames(k);
-    gKeyboard.Poll();
-    if (gFxProcessor.IsFinished()) finishing = true;
-    AdvanceShow(FrameTime(k));
-    Clock::SetVirtualFrames(k + 1);
-    // A frame of a replay that is not to be seen runs as a frame of
-    // --start's run-up does (the effects' state steps, painted only where a
-    // later frame can show it); the show's last frame is always painted. The
-    // replay sees no keys, so its next frame can be told unseen ahead.
-    int32_t rowLength;
-    DrawShowFrame(seen || finishing, nextSeen ? -1.0 : FrameTime(k + 1), &rowLength);
-    shown = k;
-    if (finishing) lastFrame = k;
+// One frame of the run, through the one frame step.
+void PreviewCore::RunFrame() {
+    loop->Step();
+    shown = loop->FramesRun() - 1;
+    if (loop->LastOfShow()) lastFrame = shown;
 }
 
 int64_t PreviewCore::RunTo(int64_t frame) {
     // The replay sees none of the author's keys: the window's events wait.
+    // Its frames before `frame` run unseen, as --start's run-up does.
     KeySource* keySource = gDisplay.WindowHandle();
     gKeyboard.Init(nullptr);
-    while (shown < frame && (lastFrame < 0 || shown < lastFrame)) RunOneFrame(shown + 1 == frame, shown + 2 >= frame);
+    loop->RunUpTo(FrameTime(frame));
+    while (shown < frame && (lastFrame < 0 || shown < lastFrame)) RunFrame();
     gKeyboard.Init(keySource);
     pictureVersion++;
     return shown;
@@ -298,90 +307,59 @@ void PreviewCore::SetLoop(int64_t from, int64_t to) {
     loopEnd = to;
 }
 
-bool PreviewCore::OnKey(int32_t code, int32_t pressed, float) {
-    if (!pressed) return true;
-    switch (code) {
-    case kKeyP: case kKeyComma: case kKeyPeriod: case kKeyLeft: case kKeyRight: case kKeyPageUp:
-    case kKeyPageDown: case kKeyHome: case kKeyL: case kKeyTab: case kKeyT: case kKeyF12:
-        keys.push_back(code);
-        return true;
-    default:
-        // Any other key may move the show: a later forward seek replays.
-        authorKeys = true;
-        return true;
-    }
+bool PreviewCore::OnKey(int32_t, int32_t pressed, float) {
+    // A key that reaches the show may move it: a later forward seek replays.
+    if (pressed) authorKeys = true;
+    return true;
 }
 
-bool PreviewCore::PollKeys(std::vector<int32_t>* hostKeys) {
-    keys.clear();
-    bool goOn = gKeyboard.Poll() != -1;
-    for (int32_t code : std::vector<int32_t>(keys)) {
-        if (code == kKeyTab || code == kKeyT || code == kKeyF12) {
-            if (hostKeys) hostKeys->push_back(code);
-        } else {
-            TransportKey(code);
-        }
-    }
-    return goOn;
+bool PreviewCore::PollKeys() { return gKeyboard.Poll() != -1; }
+
+void PreviewCore::StepFrames(int64_t count) {
+    if (paused) SeekTo(shown + count);
 }
 
-void PreviewCore::TransportKey(int32_t code) {
-    switch (code) {
-    case kKeyP:
-        SetPaused(!paused);
-        break;
-    case kKeyComma:
-        if (paused) SeekTo(shown - 1);
-        break;
-    case kKeyPeriod:
-        if (paused) SeekTo(shown + 1);
-        break;
-    case kKeyLeft: case kKeyRight: case kKeyPageUp: case kKeyPageDown: {
-        const std::vector<double>& list =
-            (code == kKeyLeft || code == kKeyRight) ? marks.beats : marks.patternStarts;
-        int64_t target = -1;
-        if (code == kKeyRight || code == kKeyPageDown) {
-            for (double t : list)
-                if (FrameAtOrAfter(t) > shown) {
-                    target = FrameAtOrAfter(t);
-                    break;
-                }
-        } else {
-            for (double t : list)
-                if (FrameAtOrAfter(t) < shown) target = FrameAtOrAfter(t);
-            if (target < 0) target = 0;
-        }
-        if (target >= 0) SeekTo(target);
-        break;
+void PreviewCore::SeekBeat(int32_t direction) { SeekMark(marks.beats, direction); }
+void PreviewCore::SeekPattern(int32_t direction) { SeekMark(marks.patternStarts, direction); }
+
+// To the first mark after the frame shown, or the last one before it (the
+// start when there is none); forward past the last mark: nothing.
+void PreviewCore::SeekMark(const std::vector<double>& list, int32_t direction) {
+    int64_t target = -1;
+    if (direction > 0) {
+        for (double t : list)
+            if (FrameAtOrAfter(t) > shown) {
+                target = FrameAtOrAfter(t);
+                break;
+            }
+    } else {
+        for (double t : list)
+            if (FrameAtOrAfter(t) < shown) target = FrameAtOrAfter(t);
+        if (target < 0) target = 0;
     }
-    case kKeyHome:
-        SeekTo(0);
-        break;
-    case kKeyL:
-        // The first press marks the start, the second the end, the third
-        // clears the loop.
-        if (loopStart < 0) {
-            loopStart = shown;
-        } else if (loopEnd < 0) {
-            loopEnd = shown;
-            if (loopEnd < loopStart) std::swap(loopStart, loopEnd);
-            if (loopEnd == loopStart) loopStart = loopEnd = -1;
-        } else {
-            loopStart = loopEnd = -1;
-        }
-        break;
+    if (target >= 0) SeekTo(target);
+}
+
+void PreviewCore::MarkLoop() {
+    if (loopStart < 0) {
+        loopStart = shown;
+    } else if (loopEnd < 0) {
+        loopEnd = shown;
+        if (loopEnd < loopStart) std::swap(loopStart, loopEnd);
+        if (loopEnd == loopStart) loopStart = loopEnd = -1;
+    } else {
+        loopStart = loopEnd = -1;
     }
 }
 
 bool PreviewCore::Tick(double now) {
     if (paused || !loaded) return false;
     if (pacingReset) {
-        playSince = now;
-        playFrom = shown;
+        loop->RestartPacing(now);
         pacingReset = false;
     }
-    double due = playSince + (double)(shown + 1 - playFrom) * kFrameSeconds;
-    if (now < due) return false;
+    // One frame a call; a host held up catches up call by call.
+    if (loop->FramesDue(now, std::numeric_limits<int32_t>::max()) == 0) return false;
     if (loopEnd >= 0 && shown >= loopEnd) {
         SeekTo(loopStart);
         return true;
@@ -393,7 +371,7 @@ bool PreviewCore::Tick(double now) {
     }
     try {
         FatalErrorGuard unwind;
-        RunOneFrame(true, true);
+        RunFrame();
     } catch (const ShowFault& f) {
         Report(f);
         loaded = false;

@@ -9,35 +9,32 @@
 // reported. The timeline model (bars, rows, event marks, pattern ruler) is
 // built from the loaded show for the hosts to draw.
 //
-// No platform call in here: a host feeds it the wall clock, the keys (through
-// gKeyboard), the music's marks reader and the files, and shows the frame
+// The core runs on the frame counter: its frames are run by the one frame
+// step (FrameLoop::Step) on a RunClock of ClockSource::Frames, which it holds
+// for its life. Its host starts the run on that clock as well, before the
+// show is loaded (OpenShow), so that every timer reads the frame counter.
+//
+// No platform call in here: a host feeds it the wall clock, the show's keys
+// (through gKeyboard), the music's marks reader and the files, calls its
+// transport verbs (pause, play, step, seek by frame, beat and pattern, the
+// loop mark, go to start) from its own keys or buttons, and shows the frame
 // buffer (gDisplay) after each call that drew.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Base/FrameLoop.h"
+#include "Base/RunClock.h"
 #include "Base/System/input.h"
 #include "Base/System/sound.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
 class Bigfile;
-
-// Scan codes of the transport keys (none of them is a key the show uses).
-constexpr int32_t kKeyTab = 0x0F;
-constexpr int32_t kKeyP = 0x19;
-constexpr int32_t kKeyT = 0x14;
-constexpr int32_t kKeyL = 0x26;
-constexpr int32_t kKeyComma = 0x33;
-constexpr int32_t kKeyPeriod = 0x34;
-constexpr int32_t kKeyHome = 0xC7;
-constexpr int32_t kKeyPageUp = 0xC9;
-constexpr int32_t kKeyLeft = 0xCB;
-constexpr int32_t kKeyRight = 0xCD;
-constexpr int32_t kKeyPageDown = 0xD1;
 
 // What the timeline shows, built from the loaded show: the sequencer's own
 // declarations, events and ComputeTimeline, and the music's pattern starts.
@@ -115,11 +112,15 @@ public:
     // *error when the show cannot be loaded or played there.
     bool Start(int64_t frame, ShowFault* error);
 
-    // Polls the keyboard: the show's listeners get their keys, the transport
-    // keys (P , . Left Right PgUp PgDn Home L) are applied, and the other
-    // preview keys (Tab, T, F12) are added to *hostKeys for the host. false
-    // once the run is to end (escape let go, the window closed).
-    bool PollKeys(std::vector<int32_t>* hostKeys);
+    // The host's own keys: this listener is called first, before the core's
+    // and the show's, from every fresh start on (the keyboard's listeners
+    // are dropped at each). It stops the keys that are the host's; any key
+    // it passes on may move the show. Not owned; null for none.
+    void SetHostKeys(KeyListener* listener);
+
+    // Polls the keyboard: the host's listener and the show's get their keys.
+    // false once the run is to end (escape let go, the window closed).
+    bool PollKeys();
 
     // The host's wall clock (seconds, rising): runs the frame that is due
     // (and the loop's jump back); true when a new frame was drawn.
@@ -133,12 +134,22 @@ public:
     // Every fault goes to stderr too.
     bool Reload();
 
-    // Seeks to an exact frame (clamped to the show), keeps the pause; the
-    // music follows.
+    // The transport verbs. Seeks keep the pause, and the music follows.
+    // Seeks to an exact frame (clamped to the show).
     void SeekTo(int64_t frame);
     void SetPaused(bool paused);
-    // One of the native preview's transport keys (see PollKeys).
-    void TransportKey(int32_t scanCode);
+    void Pause() { SetPaused(true); }
+    void Play() { SetPaused(false); }
+    // While paused: count frames on (negative: back).
+    void StepFrames(int64_t count);
+    // To the next (direction > 0) or the previous music beat or pattern
+    // start; back past the first one: the show's start.
+    void SeekBeat(int32_t direction);
+    void SeekPattern(int32_t direction);
+    void GoToStart() { SeekTo(0); }
+    // The loop mark at the frame shown: the first marks the loop's start,
+    // the second its end, the third clears the loop.
+    void MarkLoop();
     // The loop: frames from..to play again and again; from < 0 clears it.
     void SetLoop(int64_t from, int64_t to);
 
@@ -168,13 +179,16 @@ private:
     bool ReplayTo(int64_t frame, ShowFault* error);
     void Report(const ShowFault& found);
     int64_t RunTo(int64_t frame);
-    void RunOneFrame(bool seen, bool nextSeen);
+    void RunFrame();
+    void SeekMark(const std::vector<double>& marks, int32_t direction);
     void SyncMusic();
     TimelineModel BuildTimeline() const;  // of the show just loaded (PreviewTimeline.cpp)
     void UseFiles(const std::map<std::string, std::string>& files);
     void PinScript();
     void KeepAsGood();
 
+    RunClock clock{ClockSource::Frames};
+    std::unique_ptr<FrameLoop> loop;  // the run since the last fresh start
     Sound* sound;
     Bigfile* archive;
     const char* archiveName;
@@ -185,10 +199,9 @@ private:
     std::string pinnedScript;  // the script as the last check and load read it
     bool haveGoodShow = false;
 
-    std::vector<int32_t> keys;  // preview keys pressed since the last PollKeys
+    KeyListener* hostKeys = nullptr;
     int64_t shown = -1;       // the frame on screen
     int64_t lastFrame = -1;   // the show's last frame once known
-    bool finishing = false;   // the finish command has run: the next frame is the last
     bool paused = false;
     bool authorKeys = false;  // the author's keys reached the show since its fresh start
     bool loaded = false;      // a show is loaded and can run on
@@ -202,10 +215,7 @@ private:
     int32_t timelineVersion = 0;
     int64_t pictureVersion = 0;
 
-    // Pacing: frame playFrom is due at wall time playSince.
-    double playSince = 0;
-    int64_t playFrom = 0;
-    bool pacingReset = true;
+    bool pacingReset = true;  // the next Tick's time starts the pacing afresh
     double frameInterval = 0;  // wall seconds between the last two drawn frames
     double lastDrawnAt = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
+#include "Base/RunClock.h"
 #include "Base/ShowFiles.h"
 #include "Base/ShowStartup.h"
 #include "Base/System/File.h"
@@ -193,7 +194,8 @@ std::vector<ShowFault> FindShowFaults() {
 }
 
 int CheckShow(const ProgramOptions& options) {
-    Clock::UseVirtual();
+    // The effects are made on the frame counter, as in a headless run.
+    RunClock clock(ClockSource::Frames);
 
     // The effects are made as in a headless run: some need the display and
     // the renderer, all read their files through the archive or the --data folders.

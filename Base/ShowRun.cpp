@@ -8,6 +8,7 @@
 
 #include "Base/FrameSinks.h"
 #include "Base/OpenShow.h"
+#include "Base/PlayRun.h"
 #include "Base/RunStats.h"
 #include "Base/Platform/os.h"
 #include "Base/System/input.h"
@@ -23,37 +24,30 @@ void FadeOutMusic(Sound& sound) {
 }
 
 int PlayShow(const ProgramOptions& options, RunMode& mode) {
-    bool virtualClock = mode.VirtualClock();
-    // A run with --start reads the frame counter as its clock until it
-    // reaches the start.
-    if (virtualClock || options.start > 0) Clock::UseVirtual();
+    // A run with --start reads the frame counter until it reaches the start.
+    PlayRun run(mode.TimeSource(), options.start > 0);
+    bool headless = run.clock.Source() == ClockSource::Frames;
     std::unique_ptr<RecordSink> recorder;
     if (!options.recordDir.empty()) recorder = std::make_unique<RecordSink>(options.recordDir);
 
     // Start-up.
-    OpenShow show(options, virtualClock, mode.CreateDisplay(), mode.CreateSound());
-    ScreenshotSink screenshot;  // the first listener: it passes every key on
-    gKeyboard.AddListener(&screenshot);
-    Sound* sound = show.GetSound();
-    // A module the player refuses ends the run quietly with exit code 0;
-    // what was set up is released as after a normal run.
-    if (!show.LoadMusic([&](const void* bytes, int32_t size) { return mode.TakeModule(bytes, size); })) return 0;
-    LoadShowScript();
-
+    ScreenshotSink screenshot;
     RunStats stats;
     FrameLoopSettings settings;
     settings.start = options.start;
     settings.frames = options.frames;
-    settings.virtualClock = virtualClock;
     settings.stats = options.stats ? &stats : nullptr;
     settings.presses = options.presses;
-    if (mode.HearsMusic()) {
-        settings.heard = sound;
-        settings.audioOffset = options.audioOffsetMs / 1000.0;
-    }
+    settings.audioOffset = options.audioOffsetMs / 1000.0;
     // SIGINT, SIGTERM or SIGHUP: the run ends after the frame, as after escape.
     settings.stop = StopSignalFlag();
-    FrameLoop loop(settings);
+    // A module the player refuses ends the run quietly with exit code 0.
+    auto open = [&] { return std::make_unique<OpenShow>(options, headless, mode.CreateDisplay(), mode.CreateSound()); };
+    if (!run.Open(open, &screenshot, settings, mode.HearsMusic(),
+                  [&](const void* bytes, int32_t size) { return mode.TakeModule(bytes, size); }))
+        return 0;
+    Sound* sound = run.show->GetSound();
+    FrameLoop& loop = *run.loop;
     if (recorder) loop.AddSink(recorder.get());
     mode.Prepare(loop);
     WindowSink window;

@@ -8,6 +8,7 @@
 
 #include "Base/CommandLine.h"
 #include "Base/FrameLoop.h"
+#include "Base/RunClock.h"
 
 class DisplayBackend;
 class Sound;
@@ -15,9 +16,9 @@ class Sound;
 class RunMode {
 public:
     virtual ~RunMode() {}
-    // The frame counter is the clock from the very start (no pacing, no real
-    // time); else only during --start's run-up.
-    virtual bool VirtualClock() = 0;
+    // Where the run's time comes from (the frame counter, or the system's
+    // counter: then the frame counter only during --start's run-up).
+    virtual ClockSource TimeSource() = 0;
     // The display's back end and the sound; both owned by the run from here.
     virtual DisplayBackend* CreateDisplay() = 0;
     virtual Sound* CreateSound() = 0;

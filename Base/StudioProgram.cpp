@@ -19,6 +19,7 @@
 #include "Base/Platform/web/studio-page.h"
 #include "Base/Platform/web/web-page.h"
 #include "Base/PreviewCore.h"
+#include "Base/RunClock.h"
 #include "Base/System/bigfile-writer.h"
 #include "Base/System/File.h"
 #include "Base/System/bigfile.h"
@@ -144,6 +145,9 @@ std::string TimelineJson(const TimelineModel& model) {
 
 class Studio : public StudioRequests {
 public:
+    // Frame k shows script time k / 70, as in a --headless run: the preview
+    // core's clock, chosen before the show is loaded.
+    RunClock clock{ClockSource::Frames};
     std::unique_ptr<OpenShow> show;
     std::unique_ptr<PreviewCore> core;
 
@@ -169,8 +173,24 @@ public:
         core->SetPaused(paused);
         Publish();
     }
-    void TransportKey(int32_t scanCode) override {
-        core->TransportKey(scanCode);
+    void StepFrames(int32_t count) override {
+        core->StepFrames(count);
+        Publish();
+    }
+    void SeekBeat(int32_t direction) override {
+        core->SeekBeat(direction);
+        Publish();
+    }
+    void SeekPattern(int32_t direction) override {
+        core->SeekPattern(direction);
+        Publish();
+    }
+    void GoToStart() override {
+        core->GoToStart();
+        Publish();
+    }
+    void MarkLoop() override {
+        core->MarkLoop();
         Publish();
     }
     void SetLoop(int64_t from, int64_t to) override {
@@ -282,8 +302,6 @@ void StepStudio() { gStudio->Step(); }
 int main() {
     // Until the core runs the show, a fault ends the page, as in index.html.
     SetFatalErrorBox(ShowPageFault);
-    // Frame k shows script time k / 70, as in a --headless run.
-    Clock::UseVirtual();
 
     gStudio = new Studio();
     Studio& studio = *gStudio;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Base/System/timer.h"
+
 namespace {
 
 constexpr uint32_t kBackground = 0x181818;
@@ -39,7 +41,7 @@ StripLayout LayOutStrip(const TimelineModel& model, int32_t, int32_t height, con
     StripLayout layout;
     layout.rulerHeight = text.lineHeight + 3;  // the order numbers over the ticks
     int32_t rows = std::max<int32_t>(1, (int32_t)model.rows.size());
-    // A row holds a label; with many layers the rows shrink, the strip
+    // A row holds a label; with many rows they shrink, the strip
     // taking at most half the picture.
     int32_t room = height / 2 - layout.rulerHeight;
     layout.rowHeight = std::clamp(room / rows, 2, text.lineHeight + 1);
@@ -71,11 +73,11 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
 
     // Seconds: a short tick each second, a longer one each ten, where they
     // stand apart.
-    int64_t seconds = model.frames / 70;
+    int64_t seconds = model.frames / kFramesPerSecond;
     for (int64_t s = 1; s <= seconds; s++) {
         bool ten = s % 10 == 0;
         if (!ten && width < seconds * 3) continue;
-        int32_t x = StripColumn(model, width, s * 70);
+        int32_t x = StripColumn(model, width, s * kFramesPerSecond);
         Fill(pixels, width, height, rowLength, x, rowsTop - (ten ? 4 : 2), x + 1, rowsTop - 1, kSecondTick);
     }
     // Patterns: a tick from the ruler's top, and its order number beside it
@@ -92,8 +94,10 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
         freeFrom = x + 2 + wide + 2;
     }
 
-    // The rows by layer priority, the lowest on top; each bar from its start
-    // column to its end column, at least one pixel wide.
+    // The rows as the model laid them out (the lowest priority on top, an
+    // instance overlapping another of its priority on a row of its own);
+    // each bar from its start column to its end column, at least one pixel
+    // wide.
     for (const TimelineBar& bar : model.bars) {
         int32_t y0 = rowsTop + bar.row * layout.rowHeight;
         int32_t y1 = y0 + layout.rowHeight - 1;  // a dark line between rows

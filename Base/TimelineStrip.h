@@ -1,8 +1,9 @@
 // The native preview's timeline strip (T): the preview core's timeline model
 // drawn over the bottom of the picture. A pattern ruler with the order
-// numbers and second ticks on top, then one row per layer priority with each
-// effect instance as a bar labelled with its name (as far as it fits), the
-// event marks, and the playhead. Pure drawing into a pixel buffer; the host
+// numbers and second ticks on top, then the rows the model laid out
+// (AssignRows: by layer priority, instances that overlap on rows of their
+// own) with each effect instance as a bar labelled with its name (as far as
+// it fits), the event marks, and the playhead. Pure drawing into a pixel buffer; the host
 // draws it on the window's picture only.
 #pragma once
 
@@ -24,7 +25,7 @@ struct StripText {
 struct StripLayout {
     int32_t top = 0;          // its first row in the picture
     int32_t rulerHeight = 0;  // the ruler's rows, from top
-    int32_t rowHeight = 0;    // each layer row's height, from top + rulerHeight
+    int32_t rowHeight = 0;    // each row's height, the rows from top + rulerHeight
     int32_t height = 0;       // the strip's rows in all
 };
 StripLayout LayOutStrip(const TimelineModel& model, int32_t width, int32_t height, const StripText& text);

@@ -1,8 +1,8 @@
 // The program as the browser runs it: the web build's entry, in place of
 // Main.cpp and the sessions. The page has put the archive into the module's
-// file system before main runs. The start-up (OpenShow) and the frame
-// loop (FrameLoop) are the native program's; what differs is who drives the
-// loop:
+// file system before main runs. The played run's set-up (PlayRun) and the
+// frame loop (FrameLoop) are the native program's; what differs is who
+// drives the loop and where its time comes from:
 //
 //  - index.html?frames=N, the test hook: the loop runs N frames at once, with
 //    the virtual 70 fps clock and no sound, exactly as lumora --headless
@@ -23,6 +23,8 @@
 #include "Base/Platform/web/display-web.h"
 #include "Base/Platform/web/sound-web.h"
 #include "Base/Platform/web/web-page.h"
+#include "Base/PlayRun.h"
+#include "Base/RunClock.h"
 #include "Base/ScreenshotKey.h"
 #include "Base/System/effect.h"
 #include "Base/System/fx-processor.h"
@@ -52,61 +54,69 @@ public:
     int64_t last = -1;  // the index of the last frame shown
 };
 
-// One run of the show, kept between the page's calls.
+// One run of the show, kept between the page's calls. The test hook counts
+// frames; the viewer's show keeps the music's time (the audio clock).
 struct WebRun {
-    std::unique_ptr<OpenShow> show;
-    std::unique_ptr<FrameLoop> loop;
+    explicit WebRun(bool hook) : play(hook ? ClockSource::Frames : ClockSource::Platform, false, ReadAudioClock) {}
+    PlayRun play;
     CanvasSink canvas;
     ScreenshotKey screenshot;
+    MusicMarks marks;      // the music's, read as it is loaded
     double startTime = 0;  // the script time the shown show begins at
     bool ended = false;
     int32_t fadeRefreshes = 0;
 };
 WebRun* gRun = nullptr;
 
-// The start-up as the native run does it, up to the loaded script; false
-// when the player refuses the module (the run then ends quietly).
+// The start-up of a played run, as the native run does it, up to the loaded
+// script; false when the player refuses the module (the run then ends
+// quietly).
 bool StartShow(WebRun& run, const PageRequest& request, bool hook) {
-    DisplayOptions options;
-    options.headless = hook;
-    run.show = std::make_unique<OpenShow>("/" + request.archive, std::vector<std::string>(), true, options,
-                                          CreateWebDisplay(), hook ? CreateNullSound() : CreateWebSound());
-    gKeyboard.AddListener(&run.screenshot);
-    run.show->GetSound()->SetSettings(request.sound);
-    if (!run.show->LoadMusic()) return false;
-    LoadShowScript();
-
+    auto open = [&] {
+        DisplayOptions options;
+        options.headless = hook;
+        auto show = std::make_unique<OpenShow>("/" + request.archive, std::vector<std::string>(), true, options,
+                                               CreateWebDisplay(), hook ? CreateNullSound() : CreateWebSound());
+        show->GetSound()->SetSettings(request.sound);
+        return show;
+    };
     FrameLoopSettings settings;
-    settings.virtualClock = hook;
     settings.frames = request.frames;
-    settings.callerPaces = !hook;
+    settings.pacing = hook ? Pacing::Wait : Pacing::Host;
     // ?t= or a seek: the show runs up unseen to that frame, as --start does.
     if (!hook) settings.start = request.startFrame >= 0 ? FrameTime(request.startFrame) : request.start;
-    run.loop = std::make_unique<FrameLoop>(settings);
-    run.loop->AddSink(&run.canvas);
+    auto readMarks = [&](const void* bytes, int32_t size) {
+        if (!hook && !ReadMusicMarks(bytes, size, &run.marks)) run.marks = MusicMarks();
+        return true;
+    };
+    if (!run.play.Open(open, &run.screenshot, settings, false, readMarks)) return false;
+    run.play.loop->AddSink(&run.canvas);
     return true;
 }
 
-void CloseShow(WebRun& run) { run.show.reset(); }
+void CloseShow(WebRun& run) {
+    run.play.loop.reset();
+    run.play.show.reset();
+}
 
 // Once per display refresh while the show plays.
 void Refresh() {
     WebRun& run = *gRun;
     if (run.ended) {
         // The last frame stays while the music fades; then "play again".
-        if (run.show->GetSound()->FadeDone() || ++run.fadeRefreshes > kMaxFadeRefreshes) {
+        if (run.play.show->GetSound()->FadeDone() || ++run.fadeRefreshes > kMaxFadeRefreshes) {
             StopAnimationFrames();
             CloseShow(run);
             ShowPlayAgainOverlay();
         }
         return;
     }
-    int32_t due = run.loop->FramesDue(kMaxFramesPerRefresh);
+    int32_t due = run.play.loop->FramesDue(run.play.loop->ClockSeconds(), kMaxFramesPerRefresh);
     for (int32_t i = 0; i < due && !run.ended; i++) {
-        if (!run.loop->Step()) {
+        if (!run.play.loop->Step()) {
             run.ended = true;
-            run.loop->End();
-            run.show->GetSound()->FadeOut();
+            run.play.loop->End();
+            run.play.show->GetSound()->FadeOut();
         }
     }
     if (due == 0) return;
@@ -118,8 +128,8 @@ void Refresh() {
 
 // The viewer's click: the music and the clock start together.
 void StartPlaying() {
-    gRun->show->GetSound()->Start();
-    gRun->show->GetSound()->Play(gRun->startTime);
+    gRun->play.show->GetSound()->Start();
+    gRun->play.show->GetSound()->Play(gRun->startTime);
     RunEachAnimationFrame(Refresh);
 }
 
@@ -129,10 +139,8 @@ int main() {
     SetFatalErrorBox(ShowPageFault);
     PageRequest request = ReadPageRequest();
     bool hook = request.frames > 0;
-    if (hook) Clock::UseVirtual();
-    else Clock::UseCounter(ReadAudioClock);
 
-    gRun = new WebRun();
+    gRun = new WebRun(hook);
     WebRun& run = *gRun;
     if (!StartShow(run, request, hook)) {
         CloseShow(run);
@@ -142,7 +150,7 @@ int main() {
     }
 
     if (hook) {
-        run.loop->Run();
+        run.play.loop->Run();
         FlushToCanvas();
         ReportHookFrame(run.canvas.last);
         CloseShow(run);
@@ -150,23 +158,19 @@ int main() {
     }
     // The seek bar's length and the music's pattern marks.
     std::vector<int64_t> patternFrames;
-    MusicMarks marks;
-    std::string module = ReadShowModule();
-    if (ReadMusicMarks(module.data(), (int32_t)module.size(), &marks))
-        for (double seconds : marks.patternStarts) patternFrames.push_back(FrameAtOrAfter(seconds));
+    for (double seconds : run.marks.patternStarts) patternFrames.push_back(FrameAtOrAfter(seconds));
     ReportShowLayout(ShowFrameCount(gFxProcessor), patternFrames.data(), (int32_t)patternFrames.size());
 
     // The first frame (clock 0: the music has not started) waits under the
     // overlay for the click; the sound starts there, not when the loop
     // begins. A later start is run up to at once, on the frame counter (the
     // loop goes back to the audio clock when it reaches the start).
-    run.loop->onShowStarts = [](double time, int64_t) { gRun->startTime = time; };
-    if (run.loop->Settings().start > 0) Clock::UseVirtual();
-    run.loop->Begin();
+    run.play.loop->onShowStarts = [](double time, int64_t) { gRun->startTime = time; };
+    run.play.loop->Begin();
     bool going = true;
-    while (going && run.canvas.last < 0) going = run.loop->Step();
+    while (going && run.canvas.last < 0) going = run.play.loop->Step();
     if (!going) {
-        run.loop->End();
+        run.play.loop->End();
         FlushToCanvas();
         CloseShow(run);
         ShowPlayAgainOverlay();

@@ -17,6 +17,8 @@ file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
 list(APPEND web_sources
      ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/FrameLoop.cpp
+     ${CMAKE_SOURCE_DIR}/Base/PlayRun.cpp
+     ${CMAKE_SOURCE_DIR}/Base/RunClock.cpp
      ${CMAKE_SOURCE_DIR}/Base/OpenShow.cpp
      ${CMAKE_SOURCE_DIR}/Base/RunStats.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowFiles.cpp
@@ -74,5 +76,5 @@ target_link_options(lumora-studio PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8"
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_lumora_frames_per_second,_studio_set_file,\
-_studio_remove_file,_studio_reload,_studio_seek,_studio_pause,_studio_key,_studio_loop,_studio_read_member,\
-_studio_pack_archive")
+_studio_remove_file,_studio_reload,_studio_seek,_studio_pause,_studio_step,_studio_beat,_studio_pattern,\
+_studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive")

@@ -22,6 +22,7 @@ void AdvanceFrame() { gFrames++; }
 void SetVirtualFrames(int64_t n) { gFrames = n; }
 int64_t VirtualFrames() { return gFrames; }
 void UseCounter(Counter counter) { gCounter = counter; }
+Counter CurrentCounter() { return gCounter; }
 void UseSleeper(Sleeper sleeper) { gSleeper = sleeper; }
 
 void Read(int64_t* count, int64_t* frequency) {
@@ -63,12 +64,16 @@ double Timer::GetTime() {
     return latest - base;
 }
 
-void PaceFrame(Timer& timer, long double& lastFrameEnd) {
-    if (Clock::IsVirtual()) {
-        Clock::AdvanceFrame();
-        lastFrameEnd = timer.ReadSeconds();
-        return;
-    }
+int32_t FramePacer::Due(long double now, int32_t most) {
+    long double behind = now - lastFrameEnd;
+    if (!(behind >= (long double)kFrameSeconds)) return 0;
+    long double due = behind / (long double)kFrameSeconds;
+    if (due <= most) return (int32_t)due;
+    lastFrameEnd += (due - most) * (long double)kFrameSeconds;
+    return most;
+}
+
+void FramePacer::Wait(Timer& timer) {
     // The kernel may let a sleep run late by the thread's timer slack (50 us
     // by default, more for background tasks): ask for the smallest.
     static bool slackLowered = false;

@@ -66,8 +66,9 @@ TEST(HeardMusic, EachFrameReadsTheTimeOfTheMusicHeardThen) {
 
         // 50 ms: the first 3.5 frames are shown before anything is heard.
         LateSound sound(0.05);
+        RunClock clock(ClockSource::Frames);
         FrameLoopSettings settings;
-        settings.virtualClock = true;
+        settings.clock = &clock;
         settings.frames = 140;
         settings.heard = &sound;
         FrameLoop loop(settings);

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Base/FrameLoop.h"
 #include "Base/OpenShow.h"
 #include "Base/Platform/backends.h"
 #include "Base/Preview.h"
@@ -272,54 +274,54 @@ TEST_F(Core, StartAndTheEndLandOnExactFrames) {
     EXPECT_EQ(core->Status().lastFrame, 2101);
 }
 
-// Paused, the frame holds; the frame keys step it by one; beat and pattern
+// Paused, the frame holds; the frame steps move it by one; beat and pattern
 // moves land on the first frame at or after their music time and keep the
-// pause; Home goes back to frame 0.
-TEST_F(Core, TheTransportKeysStepAndSeek) {
+// pause; the start is frame 0.
+TEST_F(Core, TheTransportVerbsStepAndSeek) {
     Play(10);
-    core->TransportKey(kKeyP);
+    core->Pause();
     int64_t held = core->Frame();
     Play(20);
     EXPECT_EQ(core->Frame(), held);
-    core->TransportKey(kKeyPeriod);
-    core->TransportKey(kKeyPeriod);
-    core->TransportKey(kKeyComma);
+    core->StepFrames(1);
+    core->StepFrames(1);
+    core->StepFrames(-1);
     EXPECT_EQ(core->Frame(), held + 1);
 
-    core->TransportKey(kKeyHome);
-    core->TransportKey(kKeyRight);
+    core->GoToStart();
+    core->SeekBeat(1);
     int64_t beat = core->Frame();
     EXPECT_GT(beat, 0);
     EXPECT_LT(beat, 70 * 2);
-    core->TransportKey(kKeyPageDown);
+    core->SeekPattern(1);
     int64_t pattern = core->Frame();
     EXPECT_GT(pattern, beat);
-    core->TransportKey(kKeyPageDown);
+    core->SeekPattern(1);
     EXPECT_GT(core->Frame(), pattern);
-    core->TransportKey(kKeyPageUp);
+    core->SeekPattern(-1);
     EXPECT_EQ(core->Frame(), pattern);
     // The status names the order and row of the music.
     EXPECT_EQ(core->Status().order, 1);
     EXPECT_EQ(core->Status().row, 0);
     EXPECT_NE(core->StatusText().find(" 01:00 "), std::string::npos) << core->StatusText();
-    core->TransportKey(kKeyLeft);
+    core->SeekBeat(-1);
     EXPECT_LT(core->Frame(), pattern);
     EXPECT_TRUE(core->Paused());
-    core->TransportKey(kKeyHome);
+    core->GoToStart();
     EXPECT_EQ(core->Frame(), 0);
     EXPECT_EQ(FrameAtOrAfter(1.0), 70);
     EXPECT_EQ(FrameAtOrAfter(1.001), 71);
 }
 
-// A loop plays its stretch again and again, set by L or by SetLoop; a third
-// L clears it.
+// A loop plays its stretch again and again, set by the loop mark or by
+// SetLoop; a third mark clears it.
 TEST_F(Core, TheLoopRepeatsItsStretch) {
     Play(5);
     int64_t start = core->Frame();
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     Play(10);
     int64_t end = core->Frame();
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     ASSERT_GT(end, start);
     EXPECT_EQ(core->Status().loopStart, start);
     EXPECT_EQ(core->Status().loopEnd, end);
@@ -331,7 +333,7 @@ TEST_F(Core, TheLoopRepeatsItsStretch) {
     }
     EXPECT_EQ(lowest, start);
     EXPECT_EQ(highest, end);
-    core->TransportKey(kKeyL);
+    core->MarkLoop();
     Play(40);
     EXPECT_GT(core->Frame(), end);
     core->SeekTo(700);
@@ -523,6 +525,49 @@ TEST(PreviewOfTheShow, ReplaysShowTheFramesOfTheFirstRun) {
     EXPECT_GT(model.frames, 9000);
     for (const TimelineMark& mark : model.events) EXPECT_GT(mark.timeLine, mark.firstLine);
     for (const TimelineBar& bar : model.bars) EXPECT_LE(bar.endFrame, model.frames);
+}
+
+// The core runs its frames through the one frame step: the frame a seek
+// lands on and the frames played after it are those of a --headless run.
+TEST(PreviewOfTheShow, ItsFramesAreTheHeadlessRunsFrames) {
+    constexpr int64_t kFrom = 3500;  // 50 s in
+    RunClock clock(ClockSource::Frames);
+    DisplayOptions options;
+    options.headless = true;
+    OpenShow show("", {LUMORA_SOURCE_DIR "/data", LUMORA_BINARY_DIR "/data-gen"}, true, options,
+                  CreateHeadlessDisplay(), CreateNullSound());
+    class Keep : public FrameSink {
+    public:
+        void TakeFrame(const uint32_t* pixels, int32_t rowLength, int64_t index) override {
+            if (index < kFrom) return;
+            std::vector<uint32_t>& copy = frames[index];
+            for (int32_t y = 0; y < kScreenHeight; y++)
+                copy.insert(copy.end(), pixels + y * rowLength, pixels + y * rowLength + kScreenWidth);
+        }
+        std::map<int64_t, std::vector<uint32_t>> frames;
+    };
+    Keep headless;
+    {
+        ASSERT_TRUE(show.LoadMusic());
+        LoadShowScript();
+        FrameLoopSettings settings;
+        settings.clock = &clock;
+        settings.frames = kFrom + 6;
+        FrameLoop loop(settings);
+        loop.AddSink(&headless);
+        loop.Run();
+    }
+    PreviewCore core(show.GetSound(), nullptr, nullptr, ReadMusicMarks);
+    ShowFault error;
+    ASSERT_TRUE(core.Start(kFrom, &error)) << error.Text();
+    EXPECT_TRUE(Frame() == headless.frames[kFrom]) << "seek";
+    double now = 0;
+    core.Tick(now);  // the pacing starts here
+    for (int64_t k = kFrom + 1; k < kFrom + 6; k++) {
+        ASSERT_TRUE(core.Tick(now += kFrameSeconds * 1.01));
+        ASSERT_EQ(core.Frame(), k);
+        EXPECT_TRUE(Frame() == headless.frames[k]) << "played frame " << k;
+    }
 }
 
 // The status and fault lines wrap to the picture's width, after a space or

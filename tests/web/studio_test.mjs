@@ -7,6 +7,7 @@
 //    again;
 //  - a click on an event's mark in the timeline lands on its frame and puts
 //    the editor's cursor on its line;
+//  - the transport's buttons and keys step, seek and keep the pause;
 //  - the downloaded archive, played natively, gives the same frame;
 //  - a dropped (picked) file replaces the member whose last name part it
 //    matches, and the frame is the native one for that archive; a damaged
@@ -180,6 +181,21 @@ try {
   check('a click on an event mark lands on its frame', clicked.frame === click.mark.frame,
     `frame ${clicked.frame}, the event's ${click.mark.frame}`);
   check("the click puts the editor's cursor on the event's line", cursorLine.startsWith('[EVENT]'), cursorLine);
+
+  // The transport's buttons and keys call the core's verbs: a frame on (the
+  // button), a frame back and the start (keys, the editor without the
+  // focus), the pause kept.
+  const from = (await state(page)).frame;
+  await page.click('#transport button[data-key="Period"]');
+  const on = (await state(page)).frame;
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  await page.keyboard.press('Comma');
+  const back = (await state(page)).frame;
+  await page.keyboard.press('Home');
+  const home = await state(page);
+  check('the transport steps a frame on and back and goes to the start, paused',
+    on === from + 1 && back === from && home.frame === 0 && home.paused,
+    `from ${from}: ${on}, ${back}, ${home.frame} ${home.paused ? 'paused' : 'playing'}`);
 
   // The downloaded archive played natively.
   await page.evaluate((f) => lumoraStudio.seek(f), late);

@@ -68,8 +68,20 @@ EMSCRIPTEN_KEEPALIVE void studio_seek(double frame) {
 EMSCRIPTEN_KEEPALIVE void studio_pause(int32_t paused) {
     if (gRequests) gRequests->SetPaused(paused != 0);
 }
-EMSCRIPTEN_KEEPALIVE void studio_key(int32_t scanCode) {
-    if (gRequests) gRequests->TransportKey(scanCode);
+EMSCRIPTEN_KEEPALIVE void studio_step(int32_t count) {
+    if (gRequests) gRequests->StepFrames(count);
+}
+EMSCRIPTEN_KEEPALIVE void studio_beat(int32_t direction) {
+    if (gRequests) gRequests->SeekBeat(direction);
+}
+EMSCRIPTEN_KEEPALIVE void studio_pattern(int32_t direction) {
+    if (gRequests) gRequests->SeekPattern(direction);
+}
+EMSCRIPTEN_KEEPALIVE void studio_start() {
+    if (gRequests) gRequests->GoToStart();
+}
+EMSCRIPTEN_KEEPALIVE void studio_loop_mark() {
+    if (gRequests) gRequests->MarkLoop();
 }
 EMSCRIPTEN_KEEPALIVE void studio_loop(double from, double to) {
     if (gRequests) gRequests->SetLoop((int64_t)from, (int64_t)to);

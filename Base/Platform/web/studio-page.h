@@ -21,9 +21,13 @@ public:
     // Reloads the show with the edits at the frame shown.
     virtual void Reload() = 0;
     virtual void Seek(int64_t frame) = 0;
+    // The transport verbs of the preview core (Base/PreviewCore.h).
     virtual void SetPaused(bool paused) = 0;
-    // One of the native preview's transport keys, as its scan code.
-    virtual void TransportKey(int32_t scanCode) = 0;
+    virtual void StepFrames(int32_t count) = 0;
+    virtual void SeekBeat(int32_t direction) = 0;
+    virtual void SeekPattern(int32_t direction) = 0;
+    virtual void GoToStart() = 0;
+    virtual void MarkLoop() = 0;
     virtual void SetLoop(int64_t from, int64_t to) = 0;
     // A member as the show reads it now (an edit first, else the archive's);
     // false when there is none.

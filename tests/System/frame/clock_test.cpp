@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Base/System/random.h"
 #include "Base/System/timer.h"
 
@@ -20,14 +22,26 @@ TEST(Timer, GetTimeIsMonotonicFromStart) {
     EXPECT_EQ(timer.GetTime(), 2.0);
 }
 
-TEST(Timer, VirtualPacingStepsOneFrame) {
-    Clock::UseVirtual();
-    Clock::SetVirtualFrames(10);
-    Timer timer;
-    long double lastFrameEnd = timer.ReadSeconds();
-    PaceFrame(timer, lastFrameEnd);
-    EXPECT_EQ(Clock::VirtualFrames(), 11);
-    EXPECT_EQ(lastFrameEnd, 11.0L / 70.0L);
+// A frame is due once its slot of 1/70 s has begun; a host that ran it ends
+// its slot a frame on. Held up beyond `most` frames, the rest are skipped; a
+// NaN reading runs nothing.
+TEST(FramePacer, CountsTheFramesDue) {
+    const long double frame = kFrameSeconds;
+    FramePacer pacer;
+    pacer.Restart(10);
+    EXPECT_EQ(pacer.Due(10 + frame * 0.99L, 4), 0);
+    EXPECT_EQ(pacer.Due(10 + frame * 2.5L, 4), 2);
+    pacer.Ran();
+    pacer.Ran();
+    EXPECT_EQ(pacer.Due(10 + frame * 2.5L, 4), 0);
+    EXPECT_EQ(pacer.Due(10 + frame * 3.1L, 4), 1);
+    pacer.Ran();
+    // Ten frames late: four run, the slots of the other six are skipped.
+    EXPECT_EQ(pacer.Due(10 + frame * 13.5L, 4), 4);
+    for (int i = 0; i < 4; i++) pacer.Ran();
+    EXPECT_EQ(pacer.Due(10 + frame * 14.4L, 4), 0);
+    EXPECT_EQ(pacer.Due(10 + frame * 14.6L, 4), 1);
+    EXPECT_EQ(pacer.Due(std::numeric_limits<long double>::quiet_NaN(), 4), 0);
 }
 
 TEST(Timer, DegToRadUsesTheShortPi) {

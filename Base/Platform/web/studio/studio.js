@@ -17,10 +17,21 @@ import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
 
-// The native preview's transport keys as scan codes (PreviewCore.h).
-const kTransportKeys = {
-  KeyP: 0x19, Comma: 0x33, Period: 0x34, ArrowLeft: 0xCB, ArrowRight: 0xCD,
-  PageUp: 0xC9, PageDown: 0xD1, Home: 0xC7, KeyL: 0x26,
+// The transport: each of its keys (the native preview's, named as the page
+// names keys; the buttons carry theirs) calls a verb of the preview core.
+const kTransportVerbs = {
+  KeyP: () => {
+    resumeAudio();
+    program._studio_pause(state.paused ? 0 : 1);
+  },
+  Comma: () => program._studio_step(-1),
+  Period: () => program._studio_step(1),
+  ArrowLeft: () => program._studio_beat(-1),
+  ArrowRight: () => program._studio_beat(1),
+  PageUp: () => program._studio_pattern(-1),
+  PageDown: () => program._studio_pattern(1),
+  Home: () => program._studio_start(),
+  KeyL: () => program._studio_loop_mark(),
 };
 
 const canvas = document.getElementById('screen');
@@ -262,9 +273,7 @@ document.getElementById('pick').addEventListener('change', async (event) => {
 // ---- transport ---------------------------------------------------------------
 
 function transportKey(code) {
-  if (!program) return;
-  if (code === 'KeyP') resumeAudio();
-  program._studio_key(kTransportKeys[code]);
+  if (program && state) kTransportVerbs[code]();
 }
 
 for (const button of document.querySelectorAll('#transport button'))
@@ -272,7 +281,7 @@ for (const button of document.querySelectorAll('#transport button'))
 
 // The transport keys act when the editor (or a text field) does not have the focus.
 window.addEventListener('keydown', (event) => {
-  if (!kTransportKeys[event.code] || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (!kTransportVerbs[event.code] || event.ctrlKey || event.altKey || event.metaKey) return;
   if (editor && editor.hasFocus()) return;
   if (event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement) return;
   event.preventDefault();
