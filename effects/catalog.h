@@ -9,6 +9,7 @@
 #include "Base/System/effect.h"
 #include "effects/Balken1/balken1.h"
 #include "effects/Dots2/dots2.h"
+#include "effects/Fade/fade.h"
 #include "effects/Gfx1/gfx1.h"
 #include "effects/Gfx2/gfx2.h"
 #include "effects/Keftales/keftales.h"
@@ -55,6 +56,8 @@ public:
     EffectCreatorOf<Sprites> sprites;
     EffectCreatorOf<SinPlasma> sinPlasma;
     EffectCreatorOf<ScreenClearer> screenClearer;
+    // After the show's own effects: a new name, so no lookup of theirs changes.
+    EffectCreatorOf<Fade> fade;
 };
 
 extern EffectCatalog gEffectCatalog;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "Base/System/live-parameter.h"
+
 constexpr int32_t kScreenWidth = 320;
 constexpr int32_t kScreenHeight = 240;
 
@@ -25,6 +27,11 @@ public:
     virtual int32_t ReservedQuery() { return 0; }
     // text: the whole script command line; valid only during the call.
     virtual void SetParameters(const char*) {}
+    // A live parameter's value, handed every frame while a sync track drives
+    // it: index into the facts' `live` list, the value in the field of its
+    // kind (live-parameter.h). Only called for an effect that lists live
+    // parameters.
+    virtual void SetLive(int32_t /*index*/, LiveValue /*value*/) {}
 
     // A frame nobody sees (the run-up of --start): the changes to the effect's
     // own state that Draw would make, without painting. The sequencer calls it
@@ -57,12 +64,16 @@ protected:
 // - readsFrame: Draw changes the effect's state by what already lies in the
 //   frame buffer (it reads back the pixels beneath it), so a frame in which it
 //   runs must be painted in full, over exactly what earlier frames left.
+//
+// `live` lists the parameters a sync track may drive (live-parameter.h), in
+// the order SetLive numbers them; each is also one of the parameter names.
 struct EffectFacts {
     const char* name;
     int32_t layerType;
     std::span<const char* const> parameterNames = {};
     bool coversFrame = false;
     bool readsFrame = false;
+    std::span<const LiveParameter> live = {};
 };
 
 // One static instance per effect kind. Constructing it registers the effect's

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Base/System/fx-processor.h"
@@ -38,6 +39,7 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
         {"Sprites", 2, 10050},
         {"SinPlasma", 1, 50},
         {"ScreenClearer", 1, 50},
+        {"Fade", 3, 20050},  // over every effect but WhiteBlend
     };
     for (const Case& c : cases) {
         RegistryEntry* entry = gFxProcessor.FindEffect(c.name);
@@ -51,6 +53,36 @@ TEST(EffectCatalog, RegistersNamesWithLayerTypes) {
     EXPECT_EQ(gFxProcessor.FindEffect("Plasma")->creator, static_cast<EffectCreator*>(&gEffectCatalog.plasma));
     EXPECT_EQ(gFxProcessor.FindEffect("ScreenClearer")->creator, static_cast<EffectCreator*>(&gEffectCatalog.screenClearer));
     EXPECT_EQ(gFxProcessor.FindEffect("plasma"), nullptr);  // case matters
+}
+
+std::string Lower(const char* text) {
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return lower;
+}
+
+// The parameter reader finds a name anywhere in a command's text, ignoring
+// case: a name inside another of the same effect's names ("X1" in
+// "X1Start") would be set by every line that sets the longer one. And every
+// live parameter is one of the effect's names, with a range.
+TEST(EffectCatalog, ParameterNamesAreApartAndLiveOnesAreNamed) {
+    ASSERT_EQ(gFxProcessor.RegistryCount(), 24);
+    for (int32_t i = 0; i < gFxProcessor.RegistryCount(); i++) {
+        EffectFacts facts = gFxProcessor.RegistryAt(i)->creator->Facts();
+        for (const char* name : facts.parameterNames)
+            for (const char* other : facts.parameterNames) {
+                if (name == other) continue;
+                EXPECT_EQ(Lower(other).find(Lower(name)), std::string::npos)
+                    << facts.name << ": \"" << name << "\" is inside \"" << other << "\"";
+            }
+        for (const LiveParameter& live : facts.live) {
+            bool named = false;
+            for (const char* name : facts.parameterNames) named = named || strcmp(name, live.name) == 0;
+            EXPECT_TRUE(named) << facts.name << ": live \"" << live.name << "\" is not a parameter name";
+            EXPECT_LT(live.low, live.high) << facts.name << " " << live.name;
+        }
+    }
 }
 
 TEST(EffectCatalog, CreatorsMakeIndependentEffectsOfTheirKind) {
