@@ -49,6 +49,14 @@ void ReadFloatParameter(const char* text, const char* name, float* destination) 
     *destination = (float)ParseDecimal(&cursor);
 }
 
+void ReadLiveParameters(const char* text, std::span<const LiveParameter> live, Effect& effect, int32_t firstIndex) {
+    for (size_t i = (size_t)firstIndex; i < live.size(); i++) {
+        const char* cursor = FindValue(text, live[i].name);
+        if (!cursor) continue;
+        effect.SetLive((int32_t)i, ToLiveValue(live[i].kind, (double)ParseDecimal(&cursor)));
+    }
+}
+
 void ReadTextParameter(const char* text, const char* name, std::string* destination) {
     const char* cursor = FindValue(text, name);
     if (!cursor) return;

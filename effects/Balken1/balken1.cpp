@@ -51,6 +51,12 @@ void Balken1::SetParameters(const char* text) {
     ReadFloatParameter(text, kParameterNames[7], &x2End);
     ReadFloatParameter(text, kParameterNames[8], &y2End);
     ReadIntParameter(text, kParameterNames[9], &drawType);
+    // The absolute corners: a name that is there holds its coordinate.
+    for (int32_t i = 0; i < 4; i++) {
+        float value = NAN;
+        ReadFloatParameter(text, kParameterNames[10 + i], &value);
+        if (!std::isnan(value)) SetLive(1 + i, LiveValue{.decimal = value});
+    }
     if (x1Start == -1.0f) return;
 
     corner1Motion->Restart(NewEaseOutPath(kEaseSeconds, x1Start, y1Start, x1End, y1End), 0.0f, 1.0f);
@@ -58,9 +64,22 @@ void Balken1::SetParameters(const char* text) {
     x1Start = -1.0f;
 }
 
+void Balken1::SetLive(int32_t index, LiveValue value) {
+    if (index == 0) {
+        colour = value.integer;
+    } else if (index >= 1 && index <= 4) {
+        held[index - 1] = value.decimal;
+        holding[index - 1] = true;
+    }
+}
+
 void Balken1::Advance(double) {
     corner1Motion->Current2D(corner1);
     corner2Motion->Current2D(corner2);
+    if (holding[0]) corner1.x = held[0];
+    if (holding[1]) corner1.y = held[1];
+    if (holding[2]) corner2.x = held[2];
+    if (holding[3]) corner2.y = held[3];
     visible = 1;
     if (corner2.x < 0 || corner2.y < 0 || corner1.x > kScreenWidth || corner1.y > kScreenHeight)
         visible = 0;

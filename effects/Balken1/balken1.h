@@ -37,11 +37,23 @@ public:
     // ease-out of both corners from the start corners to the end corners; the
     // others keep their values for a later one.
     void SetParameters(const char* text) override;
-    static constexpr const char* kParameterNames[] = {"Color",  "X1Start", "Y1Start",
-                                                      "X2Start", "Y2Start", "X1End",
-                                                      "Y1End",  "X2End",   "Y2End",
-                                                      "DrawType"};
-    static constexpr EffectFacts kFacts{"Balken1", 2, kParameterNames};
+    // Live: "Color", and the corners as absolute positions, "Left" and "Top"
+    // (corner 1), "Right" and "Bottom" (corner 2, exclusive), in pixels: once
+    // a sync track hands one, it takes the place of that coordinate of the
+    // path for the rest of the bar's life (clamped to the screen as the path).
+    void SetLive(int32_t index, LiveValue value) override;
+    static constexpr const char* kParameterNames[] = {"Color",  "X1Start", "Y1Start", "X2Start", "Y2Start", "X1End",
+                                                      "Y1End",  "X2End",   "Y2End",   "DrawType", "Left",  "Top",
+                                                      "Right", "Bottom"};
+    static constexpr LiveParameter kLive[] = {
+        {"Color", LiveKind::Colour, 0, 0xFFFFFF, "0xRRGGBB, added byte by byte"},
+        {"Left", LiveKind::Decimal, 0, 320, "pixels"},
+        {"Top", LiveKind::Decimal, 0, 240, "pixels"},
+        {"Right", LiveKind::Decimal, 0, 320, "pixels"},
+        {"Bottom", LiveKind::Decimal, 0, 240, "pixels"},
+    };
+    static constexpr EffectFacts kFacts{
+        .name = "Balken1", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
 
     Point2 Corner1() const { return corner1; }
     Point2 Corner2() const { return corner2; }
@@ -58,4 +70,8 @@ private:
     int32_t colour = 0xC00000;
     int32_t drawType = 1;
     int32_t visible = 0;
+    // The corners' coordinates a sync track holds (left, top, right, bottom),
+    // each from the first value it hands.
+    float held[4] = {0, 0, 0, 0};
+    bool holding[4] = {false, false, false, false};
 };

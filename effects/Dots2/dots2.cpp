@@ -13,6 +13,10 @@ namespace {
 struct Dots2RunState {
     double startTime = 0;   // script time of the first Advance; 0: not yet set
     float spread = 0.013f;  // of the points along the curve
+    // A sync track holds the spread ("Spread"): it stops growing and is the
+    // value last handed, whichever instance took it.
+    bool spreadHeld = false;
+    float heldSpread = 0;
 };
 Dots2RunState shared;
 
@@ -57,7 +61,17 @@ Dots2::~Dots2() {}
 
 void Dots2::ResetRunState() { shared = Dots2RunState{}; }
 
-void Dots2::SetParameters(const char* text) { ReadIntParameter(text, kParameterNames[0], &state); }
+void Dots2::SetParameters(const char* text) {
+    ReadIntParameter(text, kParameterNames[0], &state);
+    float value = NAN;
+    ReadFloatParameter(text, kParameterNames[1], &value);
+    if (!std::isnan(value)) SetLive(0, LiveValue{.decimal = value});
+}
+
+void Dots2::SetLive(int32_t, LiveValue value) {
+    shared.spreadHeld = true;
+    shared.heldSpread = value.decimal;
+}
 
 void Dots2::Advance(double time) {
     if (shared.startTime == 0) shared.startTime = time;
@@ -66,7 +80,8 @@ void Dots2::Advance(double time) {
     points.Shift();
     memmove(placed[1], placed[0], sizeof(placed[0]) * (kGenerations - 1));
 
-    shared.spread += 0.0001;
+    if (shared.spreadHeld) shared.spread = shared.heldSpread;
+    else shared.spread += 0.0001;
     Point* current = points[0];
     if (state == 0) {
         double c = cos(a);

@@ -31,8 +31,15 @@ public:
     // "blend": any value other than 0 makes the points fly apart; 0 returns
     // them to the curve.
     void SetParameters(const char* text) override;
-    static constexpr const char* kParameterNames[] = {"blend"};
-    static constexpr EffectFacts kFacts{"Dots2", 2, kParameterNames};
+    // "Spread" (decimal, live): how far apart the points lie along the curve
+    // (0.013 at first, growing by 0.0001 every Advance). Once handed, it is
+    // held at that value, for every instance (it is shared), for the rest of
+    // the run.
+    void SetLive(int32_t index, LiveValue value) override;
+    static constexpr const char* kParameterNames[] = {"blend", "Spread"};
+    static constexpr LiveParameter kLive[] = {{"Spread", LiveKind::Decimal, 0, 1, "radians between points"}};
+    static constexpr EffectFacts kFacts{
+        .name = "Dots2", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
     // Puts the state shared by every instance back to its start (see
     // effects/run-state.h).
     static void ResetRunState();

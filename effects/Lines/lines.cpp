@@ -68,6 +68,8 @@ Lines::Lines(int32_t left, int32_t top, int32_t right, int32_t bottom)
 Lines::~Lines() {}
 
 void Lines::SetParameters(const char* text) {
+    ReadIntParameter(text, kParameterNames[1], &offsetX);
+    ReadIntParameter(text, kParameterNames[2], &offsetY);
     int32_t value = state;
     ReadIntParameter(text, kParameterNames[0], &value);
     // -1 means "the animations move the box": without animations it would
@@ -118,7 +120,14 @@ void Lines::Draw(uint32_t* pixels, int32_t rowLength) {
     float turns[kTriangles];
     for (int32_t k = 0; k < kTriangles; k++) turns[k] = path.Evaluate(pathParameter[k]).x;
     if (!StepFrame()) return;
-    const LineCanvas canvas = {pixels, rowLength, left, top, right, bottom, ramp};
+    // The offset moves the box and the tube's centre; the box stays on the
+    // screen (the lines are clipped to it).
+    const int32_t clipLeft = std::max(left + offsetX, 0), clipTop = std::max(top + offsetY, 0);
+    const int32_t clipRight = std::min(right + offsetX, kScreenWidth);
+    const int32_t clipBottom = std::min(bottom + offsetY, kScreenHeight);
+    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+    const LineCanvas canvas = {pixels, rowLength, clipLeft, clipTop, clipRight, clipBottom, ramp};
+    const float shiftedX = centreX + (float)offsetX, shiftedY = centreY + (float)offsetY;
 
     for (int32_t k = 0; k < kTriangles; k++) {
         float depth = (float)(100 - 10 * k);
@@ -136,8 +145,8 @@ void Lines::Draw(uint32_t* pixels, int32_t rowLength) {
                 inFront = false;
                 break;
             }
-            v.screenX = nearbyintf(scale * p.x / p.z + centreX);
-            v.screenY = nearbyintf(scale * p.y / p.z + centreY);
+            v.screenX = nearbyintf(scale * p.x / p.z + shiftedX);
+            v.screenY = nearbyintf(scale * p.y / p.z + shiftedY);
         }
         if (!inFront) continue;
 

@@ -48,8 +48,15 @@ public:
     // had already started); other values do nothing by themselves (-1 before
     // any slide-out is ignored).
     void SetParameters(const char* text) override;
-    static constexpr const char* kParameterNames[] = {"blend"};
-    static constexpr EffectFacts kFacts{"Lines", 2, kParameterNames};
+    // "OffsetX", "OffsetY" (integers, live, 0 by default): the box and its
+    // tube drawn that many pixels right and down of where they stand, clipped
+    // to the screen.
+    void SetLive(int32_t index, LiveValue value) override { (index == 0 ? offsetX : offsetY) = value.integer; }
+    static constexpr const char* kParameterNames[] = {"blend", "OffsetX", "OffsetY"};
+    static constexpr LiveParameter kLive[] = {{"OffsetX", LiveKind::Integer, -320, 320, "pixels"},
+                                              {"OffsetY", LiveKind::Integer, -240, 240, "pixels"}};
+    static constexpr EffectFacts kFacts{
+        .name = "Lines", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
 
     static constexpr int32_t kTriangles = 20;
     static constexpr int32_t kRampSize = 32;
@@ -84,4 +91,5 @@ private:
     Animation* topLeft = nullptr;
     Animation* bottomRight = nullptr;
     int32_t boxLeft = 200, boxTop = 168, boxRight = 300, boxBottom = 230;
+    int32_t offsetX = 0, offsetY = 0;
 };

@@ -29,8 +29,13 @@ public:
     // (integers); "MulFactor": level units per second (decimal, 25 at first:
     // 255 after 10.2 s). Missing names keep their values.
     void SetParameters(const char* text) override;
+    // The logo's place is live: a sync track may move it every frame.
+    void SetLive(int32_t index, LiveValue value) override { (index == 0 ? logoX : logoY) = value.integer; }
     static constexpr const char* kParameterNames[] = {"Logoposx", "Logoposy", "MulFactor"};
-    static constexpr EffectFacts kFacts{"PlasmaBlender", 2, kParameterNames};
+    static constexpr LiveParameter kLive[] = {{"Logoposx", LiveKind::Integer, -320, 320, "pixels"},
+                                              {"Logoposy", LiveKind::Integer, -240, 240, "pixels"}};
+    static constexpr EffectFacts kFacts{
+        .name = "PlasmaBlender", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
     // Puts the state shared by every instance back to its start (see
     // effects/run-state.h).
     static void ResetRunState();

@@ -29,12 +29,16 @@ public:
     // "MulFactor": level units per second (decimal, 10 at first: 255 after
     // 25.5 s). Missing names keep their values.
     void SetParameters(const char* text) override;
+    // The logo's place is live: a sync track may move it every frame.
+    void SetLive(int32_t index, LiveValue value) override { (index == 0 ? logoX : logoY) = value.integer; }
     static constexpr const char* kParameterNames[] = {"LogoposX", "LogoposY", "MulFactor"};
+    static constexpr LiveParameter kLive[] = {{"LogoposX", LiveKind::Integer, -320, 320, "pixels"},
+                                              {"LogoposY", LiveKind::Integer, -240, 240, "pixels"}};
     // Draw takes the logo apart where the frame beneath it is dark enough: it
     // reads back the frame, so a frame of the --start run-up in which it runs
     // is painted in full.
     static constexpr EffectFacts kFacts{
-        .name = "PlasmaExploder", .layerType = 2, .parameterNames = kParameterNames, .readsFrame = true};
+        .name = "PlasmaExploder", .layerType = 2, .parameterNames = kParameterNames, .readsFrame = true, .live = kLive};
     // Puts the state shared by every instance back to its start (see
     // effects/run-state.h).
     static void ResetRunState();

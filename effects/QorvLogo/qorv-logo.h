@@ -20,9 +20,13 @@ public:
     void Advance(double time) override;
     // "TimeToDisplay": seconds, decimal (26 by default); then FlatWorld's.
     void SetParameters(const char* text) override;
-    static constexpr const char* kParameterNames[] = {"TimeToDisplay", "ObjectGenerator",
-                                                      "PolyGenerator", "Scene"};
-    static constexpr EffectFacts kFacts{"QorvLogo", 2, kParameterNames};
+    // The live parameters are FlatWorld's (camera and object turns, the
+    // first material).
+    static constexpr const char* kParameterNames[] = {
+        "TimeToDisplay", "ObjectGenerator", "PolyGenerator", "Scene",    "CameraTurnX", "CameraTurnY", "CameraTurnZ",
+        "ObjectTurnX",   "ObjectTurnY",     "ObjectTurnZ",   "Diffuse",  "Specular",    "Strength"};
+    static constexpr EffectFacts kFacts{
+        .name = "QorvLogo", .layerType = 2, .parameterNames = kParameterNames, .live = FlatWorld::kLive};
     // Puts the state shared by every instance back to its start (see
     // effects/run-state.h).
     static void ResetRunState();

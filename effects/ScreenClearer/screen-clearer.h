@@ -18,10 +18,16 @@ public:
     // "Color": the fill value as a decimal integer, 0x00RRGGBB (16711680 is
     // red). A text without it keeps the colour.
     void SetParameters(const char* text) override;
+    // "Color" is live: a sync track may set it every frame.
+    void SetLive(int32_t, LiveValue value) override { colour = (uint32_t)value.integer; }
     static constexpr const char* kParameterNames[] = {"Color"};
+    static constexpr LiveParameter kLive[] = {{"Color", LiveKind::Colour, 0, 0xFFFFFF, "0xRRGGBB"}};
     // Its rectangle is the whole frame (every creator's): it covers the frame.
-    static constexpr EffectFacts kFacts{
-        .name = "ScreenClearer", .layerType = 1, .parameterNames = kParameterNames, .coversFrame = true};
+    static constexpr EffectFacts kFacts{.name = "ScreenClearer",
+                                        .layerType = 1,
+                                        .parameterNames = kParameterNames,
+                                        .coversFrame = true,
+                                        .live = kLive};
 
 private:
     // The fill value, written whole (top byte included). Black until the

@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "Base/System/memory.h"
+#include "Base/System/params.h"
 
 namespace {
 
-// Per-frame phase steps, in the order of a[] and b[].
+// Per-frame phase steps, in the order of a[] and b[], and the phases they
+// start from.
 constexpr int32_t kStepA[4] = {59, 65, 62, 57};
 constexpr int32_t kStepB[6] = {112, 67, 72, 172, 118, 146};
+constexpr int32_t kStartA[4] = {5670, 4360, 1240, 9540};
+constexpr int32_t kStartB[6] = {0, 17540, 5420, 2540, 26470, 10000};
 constexpr int32_t kPhaseMask = SinPlasma::kSinePeriod - 1;
 // Ten periods: the accumulators start here, so the steps of a frame (at most
 // 375 each, either sign) keep them positive, and masking an accumulator with
@@ -45,9 +49,12 @@ SinPlasma::~SinPlasma() {
     MEM_FREE(sineBlock);
 }
 
+void SinPlasma::SetParameters(const char* text) { ReadFloatParameter(text, kParameterNames[0], &speed); }
+
 void SinPlasma::StepFrame() {
-    for (int32_t k = 0; k < 4; k++) a[k] = (a[k] + kStepA[k]) & kPhaseMask;
-    for (int32_t k = 0; k < 6; k++) b[k] = (b[k] + kStepB[k]) & kPhaseMask;
+    travelled += speed;
+    for (int32_t k = 0; k < 4; k++) a[k] = (int32_t)((kStartA[k] + (int64_t)std::floor(travelled * kStepA[k])) & kPhaseMask);
+    for (int32_t k = 0; k < 6; k++) b[k] = (int32_t)((kStartB[k] + (int64_t)std::floor(travelled * kStepB[k])) & kPhaseMask);
 }
 
 void SinPlasma::Draw(uint32_t* pixels, int32_t rowLength) {

@@ -10,8 +10,13 @@
 
 class SinPlasma : public Effect {
 public:
-    // Reads no parameters; every block of the frame is painted.
-    static constexpr EffectFacts kFacts{.name = "SinPlasma", .layerType = 1, .coversFrame = true};
+    // "Speed" (decimal, live): how far the phases move a frame, 1 (the
+    // default) being the plasma's own step; 0 holds it still, negative runs
+    // it back. Every block of the frame is painted.
+    static constexpr const char* kParameterNames[] = {"Speed"};
+    static constexpr LiveParameter kLive[] = {{"Speed", LiveKind::Decimal, -8, 8, "steps a frame"}};
+    static constexpr EffectFacts kFacts{
+        .name = "SinPlasma", .layerType = 1, .parameterNames = kParameterNames, .coversFrame = true, .live = kLive};
     SinPlasma(int32_t left, int32_t top, int32_t right, int32_t bottom);
     ~SinPlasma() override;
     SinPlasma(const SinPlasma&) = delete;
@@ -23,6 +28,8 @@ public:
     // The phases move one step as in Draw, unpainted.
     void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
     void Advance(double) override {}
+    void SetParameters(const char* text) override;
+    void SetLive(int32_t, LiveValue value) override { speed = value.decimal; }
 
     static constexpr int32_t kSinePeriod = 32768;   // sine entries per period
     static constexpr int32_t kSineAmplitude = 1500;
@@ -53,4 +60,9 @@ private:
     // row waves from row to row.
     int32_t a[4] = {5670, 4360, 1240, 9540};
     int32_t b[6] = {0, 17540, 5420, 2540, 26470, 10000};
+    // The frames' steps so far, each of `speed`: the phases are the start
+    // phases plus this many steps, so whole steps (speed 1) give exactly the
+    // integer sums a frame-by-frame step would.
+    double travelled = 0;
+    float speed = 1;
 };

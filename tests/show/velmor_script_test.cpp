@@ -97,9 +97,13 @@ TEST(ShowScript, StartsEveryRegisteredEffect) {
                         started.insert(d->name);
                         break;
                     }
-    EXPECT_EQ(gFxProcessor.RegistryCount(), 23);
-    for (int32_t i = 0; RegistryEntry* entry = gFxProcessor.RegistryAt(i); i++)
-        EXPECT_EQ(started.count(entry->name), 1u) << entry->name << " is never started";
+    // The show's 23 effects, then Fade, which other shows use (sync tracks
+    // drive it) and this one does not.
+    ASSERT_EQ(gFxProcessor.RegistryCount(), 24);
+    for (int32_t i = 0; i < 23; i++)
+        EXPECT_EQ(started.count(gFxProcessor.RegistryAt(i)->name), 1u)
+            << gFxProcessor.RegistryAt(i)->name << " is never started";
+    EXPECT_STREQ(gFxProcessor.RegistryAt(23)->name, "Fade");
 }
 
 // The script places its events on the music ("@5:0"); before, it said the

@@ -52,6 +52,7 @@ Light* FlatWorld::AddLight() {
 void FlatWorld::SetParameters(const char* text) {
     ReadIntParameter(text, kParameterNames[0], &objectGenerator);
     ReadIntParameter(text, kParameterNames[1], &polyGenerator);
+    ReadLiveParameters(text, kLive, *this);
     std::string scene;
     ReadTextParameter(text, kParameterNames[2], &scene);
     if (scene.empty()) return;
@@ -70,7 +71,49 @@ void FlatWorld::Advance(double time) {
         if (object->enabled == 1) object->Animate(time);
 }
 
+void FlatWorld::SetLive(int32_t index, LiveValue value) {
+    if (index >= 0 && index < 6) {
+        liveTurn[index] = value.decimal * (float)(3.14159265358979323846 / 180.0);
+        turned = true;
+        return;
+    }
+    Material& m = materials.Get(0);
+    if (index == 6 || index == 7) {
+        float* colour = index == 6 ? m.diffuse : m.specular;
+        for (int32_t c = 0; c < 3; c++) colour[c] = (float)((value.integer >> (16 - 8 * c)) & 0xFF) / 255.0f;
+    } else if (index == 8) {
+        m.specularStrength = value.decimal;
+    }
+}
+
 void FlatWorld::Draw(uint32_t*, int32_t) {
+    if (!turned) {
+        DrawTurned();
+        return;
+    }
+    // The turns are added for this drawing only: the paths, keys and
+    // keyboard keep their own values.
+    Camera* camera = cameras.First();
+    Object* object = objects.First();
+    float cameraWas[3] = {0, 0, 0}, objectWas[3] = {0, 0, 0};
+    for (int32_t axis = 0; axis < 3; axis++) {
+        if (camera) {
+            cameraWas[axis] = camera->rotation[axis];
+            camera->rotation[axis] += liveTurn[axis];
+        }
+        if (object) {
+            objectWas[axis] = object->rotation[axis];
+            object->rotation[axis] += liveTurn[3 + axis];
+        }
+    }
+    DrawTurned();
+    for (int32_t axis = 0; axis < 3; axis++) {
+        if (camera) camera->rotation[axis] = cameraWas[axis];
+        if (object) object->rotation[axis] = objectWas[axis];
+    }
+}
+
+void FlatWorld::DrawTurned() {
     MatrixStack stack;
     stack.Reset();
     renderer = gDisplay.Renderer();

@@ -38,8 +38,30 @@ public:
     // a camera also gets a camera over the whole rectangle at the origin,
     // looking along +z (x right, y down, fov 1), and a white light there.
     void SetParameters(const char* text) override;
-    static constexpr const char* kParameterNames[] = {"ObjectGenerator", "PolyGenerator", "Scene"};
-    static constexpr EffectFacts kFacts{"FlatWorld", 2, kParameterNames};
+    // Live parameters (a sync track may hand them every frame; the text may
+    // set them too): "CameraTurnX", "CameraTurnY", "CameraTurnZ", the first
+    // camera's turn about x, y and z, and "ObjectTurnX", "ObjectTurnY",
+    // "ObjectTurnZ", the first object's, in degrees, added in each Draw to
+    // what the paths, the keys and the keyboard give (0 by default); and the
+    // first material's "Diffuse" and "Specular" colours (0xRRGGBB, each
+    // channel / 255) and its specular "Strength", which replace the scene's.
+    void SetLive(int32_t index, LiveValue value) override;
+    static constexpr LiveParameter kLive[] = {
+        {"CameraTurnX", LiveKind::Decimal, -360, 360, "degrees"},
+        {"CameraTurnY", LiveKind::Decimal, -360, 360, "degrees"},
+        {"CameraTurnZ", LiveKind::Decimal, -360, 360, "degrees"},
+        {"ObjectTurnX", LiveKind::Decimal, -360, 360, "degrees"},
+        {"ObjectTurnY", LiveKind::Decimal, -360, 360, "degrees"},
+        {"ObjectTurnZ", LiveKind::Decimal, -360, 360, "degrees"},
+        {"Diffuse", LiveKind::Colour, 0, 0xFFFFFF, "0xRRGGBB"},
+        {"Specular", LiveKind::Colour, 0, 0xFFFFFF, "0xRRGGBB"},
+        {"Strength", LiveKind::Decimal, 0, 10, "times the highlight"},
+    };
+    static constexpr const char* kParameterNames[] = {
+        "ObjectGenerator", "PolyGenerator", "Scene",       "CameraTurnX", "CameraTurnY", "CameraTurnZ",
+        "ObjectTurnX",     "ObjectTurnY",   "ObjectTurnZ", "Diffuse",     "Specular",    "Strength"};
+    static constexpr EffectFacts kFacts{
+        .name = "FlatWorld", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
 
     // A new disabled light, owned by the effect.
     Light* AddLight();
@@ -81,6 +103,14 @@ private:
         }
     };
 
+    // Draw with the live turns added to the first camera and object, which
+    // get their own values back afterwards.
+    void DrawTurned();
+
     Listener listener;
     FlatRenderer* renderer = nullptr;  // the display's, fetched by each Draw
+    // The live turns in radians (camera x, y, z, object x, y, z); `turned`
+    // once any was handed, so a scene nobody turns draws exactly as before.
+    float liveTurn[6] = {0, 0, 0, 0, 0, 0};
+    bool turned = false;
 };

@@ -2,6 +2,7 @@
 // cameras and their viewports, the one-frame delay of the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Base/System/FlatEngine/FlatWorld.h"
@@ -213,6 +214,38 @@ TEST(FlatWorld, FacesReachingBehindTheCameraAreDropped) {
         w.Shown();
         EXPECT_EQ(w.frame.CountOf(0), 320 * 240) << z;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The live turns are added to the first camera and object for the drawing
+// only, in degrees; the live material values replace material 0's.
+TEST(FlatWorld, LiveTurnsAndMaterial) {
+    World w;
+    *w.m = {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}, 1, 0, 0};
+    w.world.objects.Append(FacingTriangle());
+    Camera* camera = w.world.cameras.First();
+    Object* object = w.world.objects.First();
+    EXPECT_EQ(w.Shown(), 0x00FFFFFFu);
+    // Turned half round about y, the camera looks away from the triangle.
+    // (The first draw still fills the frame queued before the turn.)
+    w.world.SetLive(1, {.decimal = 180});
+    w.world.Draw(nullptr, 0);
+    std::fill(w.frame.pixels.begin(), w.frame.pixels.end(), 0u);
+    w.world.Draw(nullptr, 0);
+    EXPECT_EQ(w.frame.CountOf(0), 320 * 240);
+    EXPECT_EQ(camera->rotation[1], 0.0f);
+    w.world.SetLive(1, {.decimal = 0});
+    w.world.SetParameters("4 1 ObjectTurnZ: 90");
+    w.Shown();
+    EXPECT_EQ(object->rotation[2], 0.0f);
+    w.world.SetLive(6, {.integer = 0x336699});
+    EXPECT_EQ(w.m->diffuse[0], 0x33 / 255.0f);
+    EXPECT_EQ(w.m->diffuse[2], 0x99 / 255.0f);
+    w.world.SetLive(8, {.decimal = 2.5f});
+    EXPECT_EQ(w.m->specularStrength, 2.5f);
 }
 
 }  // namespace

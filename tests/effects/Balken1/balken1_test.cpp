@@ -126,3 +126,21 @@ TEST(Balken1, CornersOffTheScreenAreClampedOrNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live corners hold the coordinates they are handed, over the bounce, and
+// are clamped to the screen as the path's are.
+TEST(Balken1, LiveCornersHoldTheirCoordinates) {
+    Balken1 bar(0, 0, kScreenWidth, kScreenHeight);
+    bar.SetLive(1, {.decimal = 10});   // Left
+    bar.SetLive(2, {.decimal = 20});   // Top
+    bar.SetLive(4, {.decimal = 300});  // Bottom
+    bar.SetLive(0, {.integer = 0x000001});
+    // Right stays on its path: 315 at rest.
+    EXPECT_EQ(Frame(bar, 0), AddedBar(10, 20, 315, 240, 0, 0x00000001));
+    bar.SetParameters("4 5 Right: 30.4");
+    EXPECT_EQ(Frame(bar, 0), AddedBar(10, 20, 30, 240, 0, 0x00000001));
+}
+
+}  // namespace

@@ -118,3 +118,20 @@ TEST(Dots2, BlendFliesThePointsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A held spread stops growing, for every instance.
+TEST(Dots2, HeldSpreadStopsGrowing) {
+    Dots2 first(0, 0, kScreenWidth, kScreenHeight), second(0, 0, kScreenWidth, kScreenHeight);
+    first.SetLive(0, {.decimal = 0.5f});
+    first.Advance(1.0);
+    first.Advance(2.0);
+    second.Advance(2.0);
+    // Point 1 at A = 2: x = 80 cos(2 + 0.5) (1 - 0.01 y).
+    double y = second.At(0, 1).y;
+    EXPECT_NEAR(second.At(0, 1).x, 80 * cos(2.5) * (1 - 0.01 * y), 1e-4);
+    EXPECT_NEAR(first.At(0, 1).x, second.At(0, 1).x, 1e-6);
+}
+
+}  // namespace

@@ -217,3 +217,35 @@ TEST(Lines, BlendSlidesTheBoxOffToTheRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The offset moves the box and its tube together: the frame is the plain
+// one shifted, as far as the shifted box stays on the screen.
+TEST(Lines, OffsetShiftsTheBoxAndTube) {
+    Lines plain(0, 0, kScreenWidth, kScreenHeight), moved(0, 0, kScreenWidth, kScreenHeight);
+    moved.SetLive(0, {.integer = -150});
+    moved.SetParameters("4 3 OffsetY: -100");
+    std::vector<uint32_t> a(kPixels, kBackground), b(kPixels, kBackground);
+    plain.Advance(0);
+    moved.Advance(0);
+    plain.Draw(a.data(), kScreenWidth);
+    moved.Draw(b.data(), kScreenWidth);
+    int32_t changed = 0;
+    for (int32_t y = 0; y < kScreenHeight; y++)
+        for (int32_t x = 0; x < kScreenWidth; x++) {
+            bool inside = x >= 50 && x < 150 && y >= 68 && y < 130;
+            uint32_t expected = inside ? a[(y + 100) * kScreenWidth + x + 150] : kBackground;
+            ASSERT_EQ(b[y * kScreenWidth + x], expected) << x << "," << y;
+            changed += b[y * kScreenWidth + x] != kBackground;
+        }
+    EXPECT_GT(changed, 100);
+    // Pushed off the screen, nothing is drawn.
+    moved.SetLive(1, {.integer = 500});
+    std::vector<uint32_t> c(kPixels, kBackground);
+    moved.Advance(0);
+    moved.Draw(c.data(), kScreenWidth);
+    EXPECT_EQ(c, std::vector<uint32_t>(kPixels, kBackground));
+}
+
+}  // namespace

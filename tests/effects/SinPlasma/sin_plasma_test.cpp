@@ -101,3 +101,24 @@ TEST(SinPlasma, ReleasesItsTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Speed" scales the phases' step: 0 holds the plasma still, 2 makes one
+// frame of two steps, and 1 is the plasma's own step (checked exactly above).
+TEST(SinPlasma, SpeedScalesTheStep) {
+    SinPlasma still(0, 0, kScreenWidth, kScreenHeight), twice(0, 0, kScreenWidth, kScreenHeight),
+        once(0, 0, kScreenWidth, kScreenHeight);
+    std::vector<uint32_t> a(320 * 240), b(320 * 240);
+    still.SetLive(0, {.decimal = 0});
+    still.Draw(a.data(), 320);
+    still.Draw(b.data(), 320);
+    EXPECT_EQ(a, b);
+    twice.SetParameters("4 1 Speed: 2");
+    twice.Draw(a.data(), 320);  // steps by 2
+    twice.Draw(a.data(), 320);
+    for (int i = 0; i < 3; i++) once.Draw(b.data(), 320);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
