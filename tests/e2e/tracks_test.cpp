@@ -23,11 +23,11 @@ const char kFollowingShow[] =
     "FOLLOW 1 Color background\r\n"
     "FOLLOW 2 Amount fade\r\n";
 
-TEST(Tracks, FollowedParametersShowInTheFrames) {
+TEST(TracksRun, FollowedParametersShowInTheFrames) {
     ShowRun run;
     run.PackShow(kFollowingShow);
     ASSERT_EQ(run.Run(""), 0) << run.errors;
-    ASSERT_EQ(run.FrameCount(), 141);
+    ASSERT_EQ(run.FrameCount(), 142);  // the finish at frame 140 ends the show after the next frame
     const struct {
         int32_t frame;
         uint32_t colour;  // background (channels rounded half up), then blended toward white by the amount
@@ -42,15 +42,15 @@ TEST(Tracks, FollowedParametersShowInTheFrames) {
             << "frame " << c.frame << ": " << std::hex << run.Frame(c.frame).At(0, 0);
 }
 
-TEST(Tracks, StartInTheMiddleOfARampShowsTheFullRunsFrames) {
+TEST(TracksRun, StartInTheMiddleOfARampShowsTheFullRunsFrames) {
     ShowRun full;
     full.PackShow(kFollowingShow);
     ASSERT_EQ(full.Run(""), 0) << full.errors;
     ShowRun late;
     late.PackShow(kFollowingShow);
     ASSERT_EQ(late.Run("--start 0.7"), 0) << late.errors;
-    ASSERT_EQ(late.FrameCount(), 141 - 49);
-    for (int32_t k = 49; k < 141; k++) ASSERT_EQ(late.FrameBytes(k), full.FrameBytes(k)) << "frame " << k;
+    ASSERT_EQ(late.FrameCount(), 142 - 49);
+    for (int32_t k = 49; k < 142; k++) ASSERT_EQ(late.FrameBytes(k), full.FrameBytes(k)) << "frame " << k;
 }
 
 }  // namespace
