@@ -282,19 +282,21 @@ void ModuleClock::PositionAt(double seconds, int32_t* order, int32_t* row) {
 // The song's notes, found by playing it once on an instance of its own (a
 // seek here would move this clock's module, and rendering at another rate
 // could change the times its seeks answer). The walk renders mono at a low
-// rate without interpolation (cheap) in reads of kWalkRead samples and notes each change of
-// the playing row: every visit of a row, a pattern loop's repeats included.
-// A row's first visit takes its time from TimeOfPosition's own answer, so a
-// note and an event on the same row agree exactly; a repeat takes its first
-// visit's time plus the samples played between the two visits, exact where
-// the loop lasts a whole number of reads (a row at 125 BPM is 960 samples at
-// this rate), within one read (1 ms) otherwise. The mixer works in whole
-// samples, so the walk is the same on every platform.
+// rate without interpolation, in reads of kWalkRead samples, and notes each
+// change of the playing row: every visit of a row, a pattern loop's repeats
+// included. A row's first visit takes its time from TimeOfPosition's own
+// answer, so a note and an event on the same row agree exactly; a repeat
+// takes its first visit's time plus the samples played between the two
+// visits: exact where the loop lasts a whole number of reads (a row at 125
+// BPM is 960 samples at this rate), within one read (2 ms) otherwise. A read
+// is shorter than any row (a tick at the highest tempo is 78 samples), so no
+// visit is missed; much shorter reads cost more in calls than in mixing. The
+// mixer counts whole samples, so the walk is the same on every platform.
 const MusicNotes& ModuleClock::Notes() {
     if (notesRead || !module) return notes;
     notesRead = true;
     constexpr int32_t kWalkRate = 8000;
-    constexpr int32_t kWalkRead = 8;
+    constexpr int32_t kWalkRead = 16;
     notes.channels = openmpt_module_get_num_channels(module);
     int32_t instruments = openmpt_module_get_num_instruments(module);
     notes.instruments = instruments > 0 ? instruments : openmpt_module_get_num_samples(module);
