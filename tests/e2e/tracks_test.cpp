@@ -53,4 +53,27 @@ TEST(TracksRun, StartInTheMiddleOfARampShowsTheFullRunsFrames) {
     for (int32_t k = 49; k < 142; k++) ASSERT_EQ(late.FrameBytes(k), full.FrameBytes(k)) << "frame " << k;
 }
 
+// --check lists the tracks after the timeline, and names every fault of
+// "[TRACKS]" with its line at once.
+TEST(TracksRun, CheckListsTracksAndNamesTheirFaults) {
+    ShowRun run;
+    run.PackShow(kFollowingShow);
+    ASSERT_EQ(run.RunPlain("--check"), 0) << run.errors;
+    for (const char* line : {"velmor.script: 2 tracks\n", "  background (line 15): colour, 2 keys\n",
+                             "#000000    linear\n", "#FF8000    step\n", "  fade (line 17): number, 2 keys\n",
+                             "       1.600 s     112  ",
+                             "  FOLLOW (line 19): Color of ScreenClearer (id 1) follows background\n",
+                             "  FOLLOW (line 20): Amount of Fade (id 2) follows fade\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+
+    ShowRun faulty;
+    faulty.PackShow(std::string(kFollowingShow) + "fade @1 3\r\nFOLLOW 1 Speed fade\r\nx 2.0 1\r\n");
+    ASSERT_EQ(faulty.RunPlain("--check"), 1);
+    for (const char* line : {"velmor.script, line 21: this key of track fade (1.000 s) comes before its key on line 18 (1.600 s)\n",
+                             "velmor.script, line 22: Speed is no live parameter of ScreenClearer (id 1); its live parameters: Color\n",
+                             "velmor.script, line 23: the time 2.0 of a track key must be an @ time (@SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS)\n",
+                             "3 faults found."})
+        EXPECT_NE(faulty.output.find(line), std::string::npos) << line << "\n" << faulty.output;
+}
+
 }  // namespace
