@@ -42,12 +42,9 @@ public:
     // the song plays from its start (its first visit where it repeats).
     virtual void PositionAt(double seconds, int32_t* order, int32_t* row) = 0;
 
-    // Every note of the song, in play order (struct below). Worked out on the
-    // first call (a walk of the whole song) and kept as long as the module:
-    // a clock without notes (a test's) answers an empty list.
-    virtual const MusicNotes& Notes() {
-        static const MusicNotes kNone;
-        return kNone;
-    }
+    // Every note of the song, in play order (MusicNotes above). Worked out
+    // on the first call (a walk of the whole song) and kept as long as the
+    // module.
+    virtual const MusicNotes& Notes() = 0;
 };
 
