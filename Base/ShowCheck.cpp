@@ -144,6 +144,49 @@ void PrintTimeline(FxProcessor& sequencer) {
            " the \"@\" events after it still wait for their time.)\n");
 }
 
+// The sync tracks after the timeline: each key with its time, frame, music
+// position, value and interpolation; a HITS track's note count and first
+// notes; then the FOLLOW lines.
+void PrintTracks(FxProcessor& sequencer) {
+    const std::vector<SyncTrack>& tracks = sequencer.Tracks();
+    if (tracks.empty()) return;
+    printf("%s: %zu track%s\n", kScriptName, tracks.size(), tracks.size() == 1 ? "" : "s");
+    for (const SyncTrack& track : tracks) {
+        if (track.kind == SyncTrack::Kind::Hits) {
+            printf("  %s (line %d): HITS on channel %d, instrument %d, peak %g, decay %g s: %zu note%s",
+                   track.name.c_str(), track.line, track.channel, track.instrument, track.peak, track.decay,
+                   track.hits.size(), track.hits.size() == 1 ? "" : "s");
+            for (size_t i = 0; i < track.hits.size() && i < 4; i++)
+                printf("%s%.3f s", i == 0 ? " at " : ", ", track.hits[i]);
+            printf("%s\n", track.hits.size() > 4 ? ", ..." : "");
+            continue;
+        }
+        printf("  %s (line %d): %s, %zu key%s\n", track.name.c_str(), track.line,
+               track.kind == SyncTrack::Kind::Colour ? "colour" : "number", track.keys.size(),
+               track.keys.size() == 1 ? "" : "s");
+        for (const TrackKey& key : track.keys) {
+            int32_t order = 0, row = 0;
+            std::string music = "-";
+            if (sequencer.Music()) {
+                sequencer.Music()->PositionAt(key.time, &order, &row);
+                music = std::to_string(order) + ":" + std::to_string(row);
+            }
+            char value[32];
+            if (track.kind == SyncTrack::Kind::Colour) snprintf(value, sizeof value, "#%06X", (unsigned)key.value);
+            else snprintf(value, sizeof value, "%g", key.value);
+            printf("    %8.3f s %7lld  %5s  %-10s %s\n", key.time, (long long)FirstFrameDue(key.time - kAbsoluteTimeSlack, 0),
+                   music.c_str(), value, InterpolationName(key.interpolation));
+        }
+    }
+    for (const TrackFollow& follow : sequencer.Follows()) {
+        EffectDeclaration* declaration = sequencer.FindDeclaration(follow.id);
+        RegistryEntry* entry = declaration ? sequencer.FindEffect(declaration->name) : nullptr;
+        const char* parameter = entry ? entry->creator->Facts().live[(size_t)follow.live].name : "?";
+        printf("  FOLLOW (line %d): %s of %s (id %d) follows %s\n", follow.line, parameter,
+               declaration ? declaration->name : "?", follow.id, tracks[(size_t)follow.track].name.c_str());
+    }
+}
+
 // The music as a played run loads it (OpenShow::LoadMusic): the module's
 // fault, empty when the player takes it. A run stops where this finds one,
 // so --check reports it too.
@@ -215,6 +258,7 @@ int CheckShow(const ProgramOptions& options) {
     int code = 0;
     if (faults.empty()) {
         PrintTimeline(gFxProcessor);
+        PrintTracks(gFxProcessor);
     } else {
         for (const ShowFault& fault : faults) printf("%s\n", fault.Text().c_str());
         printf("%zu fault%s found.\n", faults.size(), faults.size() == 1 ? "" : "s");

@@ -26,6 +26,7 @@ int32_t FxProcessor::CreateInstance(const char* name, int32_t basePriority, int3
 }
 void FxProcessor::AdvanceAll(double now) {
     RunDueEvent(now);
+    HandFollowedValues(now);
     for (EffectInstance* instance = layers.First(); instance; instance = layers.Next()) {
         if (!effectTimer) {
             instance->effect->Advance(now);
@@ -34,6 +35,19 @@ void FxProcessor::AdvanceAll(double now) {
         auto begin = std::chrono::steady_clock::now();
         instance->effect->Advance(now);
         effectTimer->Took(instance->name, SecondsSince(begin));
+    }
+}
+
+// After the frame's event and before any effect advances, in FOLLOW line
+// order: the track's value at the frame's time, typed for the parameter. A
+// run-up through unseen frames comes here too, so --start sees the same
+// values as a whole run.
+void FxProcessor::HandFollowedValues(double now) {
+    for (const TrackFollow& follow : follows) {
+        EffectInstance* instance = FindInstance(follow.id);
+        if (!instance) continue;
+        double value = TrackValue(tracks[(size_t)follow.track], now);
+        instance->effect->SetLive(follow.live, ToLiveValue(follow.kind, value));
     }
 }
 

@@ -56,6 +56,9 @@ void FxProcessor::ResetRun() {
         delete declaration;
     }
     declarations.Clear();
+    tracks.clear();
+    follows.clear();
+    followLines.clear();
     if (endEvent) DeleteEvent(endEvent);
     endEvent = nullptr;
     current = nullptr;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Base/System/effect.h"
+#include "Base/System/script-slack.h"
+#include "Base/System/sync-track.h"
 #include "Base/System/utils.h"
 
 class File;
@@ -81,6 +83,17 @@ struct EffectInstance {
     int32_t priority;
     const char* name;  // the registered name (not owned)
     EffectFacts facts;  // its kind's, from the creator
+};
+
+// A "FOLLOW ID PARAMETER NAME" line of "[TRACKS]": while instance id runs,
+// its live parameter (index into its facts' `live`) takes track's value
+// every frame.
+struct TrackFollow {
+    int32_t id;
+    int32_t live;     // index into EffectFacts::live
+    LiveKind kind;    // that parameter's
+    int32_t track;    // index into the sequencer's tracks
+    int32_t line;
 };
 
 // Told how long each effect's Advance and Draw took (for --stats).
@@ -166,6 +179,9 @@ public:
     bool IsRunning(const Effect* effect);  // started and not ended
     EffectInstance* InstanceAt(int32_t index);  // in layer order
     int32_t DeferredCount();
+    // The script's sync tracks and FOLLOW lines, in file order.
+    const std::vector<SyncTrack>& Tracks() const { return tracks; }
+    const std::vector<TrackFollow>& Follows() const { return follows; }
 
 private:
     bool ReadLine(File& file, char* line);
@@ -175,6 +191,8 @@ private:
     void RunEvent(ScriptEvent* event);
     void RunCommand(ScriptCommand* command);
     void MoveToNextEvent(double now);
+    // Hands every running instance the values of the parameters it follows.
+    void HandFollowedValues(double now);
     bool NextFrameStartsOver(ScriptEvent* event);
     friend class LayerPlan;  // reads the running instances and the next automatic id
     // Whether no event can run in a frame at script time `time` (none is due
@@ -201,6 +219,21 @@ private:
     // Every absolute event must fall at or after the frame of the event
     // before it on the untouched timeline.
     void CheckAbsoluteTimes();
+    // One line of "[TRACKS]" (a key, a HITS track or a FOLLOW line).
+    void ReadTrackLine(const char* line);
+    void ReadHitsTrack(const std::vector<std::string>& words);
+    // After the whole script: FOLLOW lines against the tracks and the
+    // declarations, and code-4 commands against what is followed.
+    void CheckFollows();
+
+    std::vector<SyncTrack> tracks;
+    std::vector<TrackFollow> follows;
+    struct FollowLine {
+        int32_t id;
+        std::string parameter, track;
+        int32_t line;
+    };
+    std::vector<FollowLine> followLines;  // as read, checked by CheckFollows
 
     std::vector<ShowFault>* collected = nullptr;
     EffectTimer* effectTimer = nullptr;
@@ -217,10 +250,7 @@ private:
 // run-up's look-ahead (fx-unseen.cpp), the untouched timeline
 // (ComputeTimeline, --check) and the preview's timeline model all ask these.
 
-// An "@" time T runs its event in the first frame k with k / 70 >= T minus
-// this: a time written for a frame's start is never pushed a frame later by
-// the last bits of a sum.
-constexpr double kAbsoluteTimeSlack = 1e-6 / 70;
+// kAbsoluteTimeSlack: script-slack.h.
 
 // The script time at which event is due when the event before it ran in the
 // frame at script time ranAt (0 for the first event): a delay counts from

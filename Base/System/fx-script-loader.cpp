@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "Base/System/File.h"
@@ -143,7 +145,7 @@ void FxProcessor::LoadScript(const char* fileName) {
     File file;
     file.Open(fileName);
 
-    enum State { OUTSIDE, EFFECTS, EVENT_HEADER, COMMANDS };
+    enum State { OUTSIDE, EFFECTS, EVENT_HEADER, COMMANDS, TRACKS };
     State state = OUTSIDE;
     ScriptEvent* filling = nullptr;  // the event whose commands are being read
     int32_t headerLine = 0;          // the line of the last "[EVENT]"
@@ -155,7 +157,7 @@ void FxProcessor::LoadScript(const char* fileName) {
         if (line[0] == '[') UpperCaseAscii(line);
         // A header ends a section of declarations or commands and is then
         // handled as if outside any section.
-        if ((state == EFFECTS || state == COMMANDS) && line[0] == '[') state = OUTSIDE;
+        if ((state == EFFECTS || state == COMMANDS || state == TRACKS) && line[0] == '[') state = OUTSIDE;
 
         switch (state) {
         case OUTSIDE:
@@ -164,6 +166,7 @@ void FxProcessor::LoadScript(const char* fileName) {
                 headerLine = lineNumber;
             }
             else if (strcmp(line, "[EFFECTS]") == 0) state = EFFECTS;
+            else if (strcmp(line, "[TRACKS]") == 0) state = TRACKS;
             break;  // anything else outside a section is ignored
 
         case EFFECTS: {
@@ -247,10 +250,15 @@ void FxProcessor::LoadScript(const char* fileName) {
             filling->lastLine = lineNumber;
             break;
         }
+
+        case TRACKS:
+            ReadTrackLine(line);
+            break;
         }
     }
     file.Close();
 
+    CheckFollows();
     CheckAbsoluteTimes();
     currentIndex = 0;
     current = EventAt(0);
@@ -321,5 +329,255 @@ void FxProcessor::CheckAbsoluteTimes() {
             }
         }
         previousFrame = entry.frame;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// "[TRACKS]": sync tracks and the parameters that follow them. A line is one
+// of
+//     NAME  WHEN  VALUE  [INTERPOLATION]          a key
+//     NAME  HITS  CHANNEL  INSTRUMENT  PEAK  DECAY
+//     FOLLOW  ID  PARAMETER  NAME
+
+namespace {
+
+constexpr size_t kTrackNameLength = 31;
+
+std::vector<std::string> SplitWords(const char* line) {
+    std::vector<std::string> words;
+    const char* c = line;
+    for (;;) {
+        while (IsBlank(*c)) c++;
+        if (!*c) break;
+        const char* start = c;
+        while (*c && !IsBlank(*c)) c++;
+        words.emplace_back(start, (size_t)(c - start));
+    }
+    return words;
+}
+
+bool IsTrackName(const std::string& name) {
+    if (name.empty() || name.size() > kTrackNameLength) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// A whole word as a finite number, read as strtod reads it in the C locale.
+bool ReadNumberWord(const std::string& word, double* value) {
+    const char* text = word.c_str();
+    char* end;
+    double number = strtod(text, &end);
+    if (end == text || *end || !std::isfinite(number)) return false;
+    *value = number;
+    return true;
+}
+
+// "#RRGGBB".
+bool ReadColourWord(const std::string& word, double* value) {
+    if (word.size() != 7 || word[0] != '#') return false;
+    int32_t colour = 0;
+    for (size_t i = 1; i < 7; i++) {
+        char c = word[i];
+        int32_t digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        colour = colour << 4 | digit;
+    }
+    *value = colour;
+    return true;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Plain decimal digits making the whole word.
+bool ReadDecimalWord(const std::string& word, int32_t* value) {
+    const char* cursor = word.c_str();
+    return ReadDecimal(&cursor, value) && !*cursor;
+}
+
+}  // namespace
+
+void FxProcessor::ReadTrackLine(const char* line) {
+    std::vector<std::string> words = SplitWords(line);
+    if (words[0] == "FOLLOW") {
+        int32_t id;
+        const char* cursor = words.size() == 4 ? words[1].c_str() : "";
+        if (words.size() != 4 || !ReadInteger(&cursor, &id) || *cursor) {
+            Fault("FOLLOW takes an instance id, a parameter and a track: %s", line);
+            return;
+        }
+        followLines.push_back(FollowLine{id, words[2], words[3], lineNumber});
+        return;
+    }
+    const std::string& name = words[0];
+    if (!IsTrackName(name) || name == "HITS") {
+        Fault("%s is no track name (letters, digits and _, at most %d characters; HITS and FOLLOW are taken)",
+              name.c_str(), (int)kTrackNameLength);
+        return;
+    }
+    if (words.size() >= 2 && words[1] == "HITS") {
+        ReadHitsTrack(words);
+        return;
+    }
+    if (words.size() < 3 || words.size() > 4) {
+        Fault("a track key is NAME WHEN VALUE [INTERPOLATION]: %s", line);
+        return;
+    }
+    if (words[1][0] != '@') {
+        Fault("the time %s of a track key must be an @ time (@SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS)",
+              words[1].c_str());
+        return;
+    }
+    ScriptEvent when;
+    if (!ReadAbsoluteTime(words[1].c_str(), &when)) return;  // reported
+    TrackKey key;
+    key.time = when.time;
+    key.line = lineNumber;
+    bool colour = ReadColourWord(words[2], &key.value);
+    if (!colour && !ReadNumberWord(words[2], &key.value)) {
+        Fault("the value %s is neither a number nor a colour #RRGGBB", words[2].c_str());
+        return;
+    }
+    if (words.size() == 4 && !ParseInterpolation(words[3].c_str(), &key.interpolation)) {
+        Fault("the interpolation %s is none of step, linear, smooth, ramp", words[3].c_str());
+        return;
+    }
+    SyncTrack* track = nullptr;
+    for (SyncTrack& t : tracks)
+        if (t.name == name) track = &t;
+    SyncTrack::Kind kind = colour ? SyncTrack::Kind::Colour : SyncTrack::Kind::Number;
+    if (!track) {
+        tracks.push_back(SyncTrack());
+        track = &tracks.back();
+        track->name = name;
+        track->kind = kind;
+        track->line = lineNumber;
+    } else if (track->kind == SyncTrack::Kind::Hits) {
+        Fault("track %s is a HITS track (line %d) and takes no keys", name.c_str(), track->line);
+        return;
+    } else if (track->kind != kind) {
+        Fault("track %s mixes colours and numbers (its first key, line %d, is a %s)", name.c_str(), track->line,
+              track->kind == SyncTrack::Kind::Colour ? "colour" : "number");
+        return;
+    } else if (key.time < track->keys.back().time) {
+        Fault("this key of track %s (%.3f s) comes before its key on line %d (%.3f s)", name.c_str(), key.time,
+              track->keys.back().line, track->keys.back().time);
+        return;
+    }
+    track->keys.push_back(key);
+}
+
+void FxProcessor::ReadHitsTrack(const std::vector<std::string>& words) {
+    const std::string& name = words[0];
+    SyncTrack track;
+    track.name = name;
+    track.kind = SyncTrack::Kind::Hits;
+    track.line = lineNumber;
+    if (words.size() != 6 || !ReadDecimalWord(words[2], &track.channel) ||
+        !ReadDecimalWord(words[3], &track.instrument) || !ReadNumberWord(words[4], &track.peak) ||
+        !ReadNumberWord(words[5], &track.decay)) {
+        Fault("a HITS track is NAME HITS CHANNEL INSTRUMENT PEAK DECAY (whole numbers for the channel and "
+              "instrument, numbers for the peak and the decay)");
+        return;
+    }
+    for (const SyncTrack& t : tracks)
+        if (t.name == name) {
+            Fault("track %s is declared already (line %d)", name.c_str(), t.line);
+            return;
+        }
+    if (!(track.decay > 0)) {
+        Fault("the decay of a HITS track must be more than 0 seconds");
+        return;
+    }
+    if (!music) {
+        Fault("HITS listens to the music's notes, and there is no music");
+        return;
+    }
+    const MusicNotes& notes = music->Notes();
+    if (track.channel < 1 || track.channel > notes.channels) {
+        Fault("the music has no channel %d (it has %d)", track.channel, notes.channels);
+        return;
+    }
+    if (track.instrument > notes.instruments) {
+        Fault("the music has no instrument %d (it has %d)", track.instrument, notes.instruments);
+        return;
+    }
+    for (const MusicNote& note : notes.notes)
+        if (note.channel == track.channel && (track.instrument == 0 || note.instrument == track.instrument))
+            track.hits.push_back(note.time);
+    std::sort(track.hits.begin(), track.hits.end());
+    tracks.push_back(std::move(track));
+}
+
+void FxProcessor::CheckFollows() {
+    for (const FollowLine& follow : followLines) {
+        lineNumber = follow.line;
+        int32_t trackIndex = -1;
+        for (size_t i = 0; i < tracks.size(); i++)
+            if (tracks[i].name == follow.track) trackIndex = (int32_t)i;
+        if (trackIndex < 0) {
+            Fault("FOLLOW names track %s, which no line of [TRACKS] declares", follow.track.c_str());
+            continue;
+        }
+        EffectDeclaration* declaration = FindDeclaration(follow.id);
+        if (!declaration) {
+            Fault("FOLLOW names id %d, which no line of [EFFECTS] declares", follow.id);
+            continue;
+        }
+        RegistryEntry* entry = FindEffect(declaration->name);
+        if (!entry) continue;  // an unregistered effect is a fault of its declaration (--check)
+        EffectFacts facts = entry->creator->Facts();
+        int32_t live = -1;
+        for (size_t i = 0; i < facts.live.size(); i++)
+            if (follow.parameter == facts.live[i].name) live = (int32_t)i;
+        if (live < 0) {
+            std::string names;
+            for (const LiveParameter& p : facts.live) names += std::string(names.empty() ? "" : ", ") + p.name;
+            Fault("%s is no live parameter of %s (id %d)%s%s", follow.parameter.c_str(), declaration->name,
+                  follow.id, names.empty() ? "; it has none" : "; its live parameters: ", names.c_str());
+            continue;
+        }
+        LiveKind kind = facts.live[(size_t)live].kind;
+        if (tracks[(size_t)trackIndex].kind == SyncTrack::Kind::Colour && kind != LiveKind::Colour) {
+            Fault("the colour track %s can only follow a colour parameter, and %s of %s is none",
+                  follow.track.c_str(), follow.parameter.c_str(), declaration->name);
+            continue;
+        }
+        follows.push_back(TrackFollow{follow.id, live, kind, trackIndex, follow.line});
+    }
+    followLines.clear();
+    if (follows.empty()) return;
+
+    // A code-4 command that sets a followed parameter would be overwritten by
+    // the track in the same frame.
+    for (ScriptEvent* event = events.First(); event; event = events.Next()) {
+        for (ScriptCommand* command = event->commands.First(); command; command = event->commands.Next()) {
+            if (command->code != COMMAND_SETPARAMETERS) continue;
+            for (const TrackFollow& follow : follows) {
+                if (follow.id != command->target) continue;
+                EffectDeclaration* declaration = FindDeclaration(follow.id);
+                const char* parameter = FindEffect(declaration->name)->creator->Facts().live[(size_t)follow.live].name;
+                // The names a command hands over: every word with a colon, up to it.
+                for (const std::string& word : SplitWords(command->text)) {
+                    size_t colon = word.find(':');
+                    if (colon == std::string::npos || colon == 0) continue;
+                    if (SameNameIgnoringCase(word.substr(0, colon), parameter)) {
+                        lineNumber = command->line;
+                        Fault("%s of id %d follows track %s (line %d), which would overwrite this value",
+                              parameter, follow.id, tracks[(size_t)follow.track].name.c_str(), follow.line);
+                    }
+                }
+            }
+        }
     }
 }

@@ -8,6 +8,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One note of the song as it plays from its start to its end once: a row's
+// cell holding a note (1 to 120; note-off, note-cut, fade and empty cells are
+// none), at the start of each visit of its row (a pattern loop's repeats
+// included), note delays ignored.
+struct MusicNote {
+    double time;         // seconds from the song's start of this visit of the row
+    int32_t order, row;  // the position
+    int32_t channel;     // 1 = the first, as trackers number them
+    int32_t instrument;  // the instrument column; 0 when empty
+    int32_t note;        // 1 to 120
+};
+
+struct MusicNotes {
+    int32_t channels = 0;     // the module's channels
+    int32_t instruments = 0;  // its instruments, or its samples where it has none (a MOD)
+    std::vector<MusicNote> notes;  // in the order they play
+};
 
 class MusicClock {
 public:
@@ -22,4 +41,10 @@ public:
     // The row playing at `seconds`: the last row begun at or before it, as
     // the song plays from its start (its first visit where it repeats).
     virtual void PositionAt(double seconds, int32_t* order, int32_t* row) = 0;
+
+    // Every note of the song, in play order (MusicNotes above). Worked out
+    // on the first call (a walk of the whole song) and kept as long as the
+    // module.
+    virtual const MusicNotes& Notes() = 0;
 };
+

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Base/System/fx-processor.h"
+#include "Base/System/script-slack.h"
 
 namespace {
 

@@ -161,10 +161,20 @@ void ModulePlayer::Render(int16_t* out, int32_t frames) {
 
 ModuleClock::~ModuleClock() { Unload(); }
 
-bool ModuleClock::Load(const void* bytes, int32_t size) {
+bool ModuleClock::Load(const void* data, int32_t size) {
+    std::string given = data && size > 0 ? std::string((const char*)data, (size_t)size) : std::string();
+    // The same module again (a preview's reload) keeps its notes.
+    bool same = notesRead && given == bytes;
+    MusicNotes kept;
+    if (same) kept = std::move(notes);
     Unload();
-    module = CreateModule(bytes, size);
+    module = CreateModule(data, size);
     if (!module) return false;
+    bytes = std::move(given);
+    if (same) {
+        notes = std::move(kept);
+        notesRead = true;
+    }
     // The length of one pass through the order list, not the endless repeat.
     openmpt_module_set_repeat_count(module, 0);
     duration = openmpt_module_get_duration_seconds(module);
@@ -176,6 +186,9 @@ void ModuleClock::Unload() {
     module = nullptr;
     orderStarts.clear();
     rowTimes.clear();
+    bytes.clear();
+    notes = MusicNotes();
+    notesRead = false;
 }
 
 int32_t ModuleClock::RowsAt(int32_t order) {
@@ -264,4 +277,80 @@ void ModuleClock::PositionAt(double seconds, int32_t* order, int32_t* row) {
         else high = middle - 1;
     }
     *row = low;
+}
+
+// The song's notes, found by playing it once on an instance of its own (a
+// seek here would move this clock's module, and rendering at another rate
+// could change the times its seeks answer). The walk renders mono at a low
+// rate without interpolation, in reads of kWalkRead samples, and notes each
+// change of the playing row: every visit of a row, a pattern loop's repeats
+// included. A row's first visit takes its time from TimeOfPosition's own
+// answer, so a note and an event on the same row agree exactly; a repeat
+// takes its first visit's time plus the samples played between the two
+// visits: exact where the loop lasts a whole number of reads (a row at 125
+// BPM is 960 samples at this rate), within one read (2 ms) otherwise. A read
+// is shorter than any row (a tick at the highest tempo is 78 samples), so no
+// visit is missed; much shorter reads cost more in calls than in mixing. The
+// mixer counts whole samples, so the walk is the same on every platform.
+const MusicNotes& ModuleClock::Notes() {
+    if (notesRead || !module) return notes;
+    notesRead = true;
+    constexpr int32_t kWalkRate = 8000;
+    constexpr int32_t kWalkRead = 16;
+    notes.channels = openmpt_module_get_num_channels(module);
+    int32_t instruments = openmpt_module_get_num_instruments(module);
+    notes.instruments = instruments > 0 ? instruments : openmpt_module_get_num_samples(module);
+    openmpt_module* walk = CreateModule(bytes.data(), (int32_t)bytes.size());
+    if (!walk) return notes;
+    openmpt_module_set_repeat_count(walk, 0);
+    openmpt_module_set_render_param(walk, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 1);
+    std::map<int64_t, int64_t> firstPlayed;  // order << 32 | row: the sample its first visit was seen at
+    int16_t buffer[kWalkRead];
+    int64_t played = 0;
+    int32_t lastOrder = -1, lastRow = -1;
+    // A guard against a song that never ends: its length and a minute more.
+    const int64_t limit = (int64_t)((duration + 60) * kWalkRate);
+    for (bool first = true; played < limit; first = false) {
+        if (!first) {
+            size_t n = openmpt_module_read_mono(walk, kWalkRate, kWalkRead, buffer);
+            if (n == 0) break;
+            played += (int64_t)n;
+        }
+        int32_t order = openmpt_module_get_current_order(walk);
+        int32_t row = openmpt_module_get_current_row(walk);
+        if (!first && order == lastOrder && row == lastRow) continue;
+        // A new row seen: at the start only after the first read, since a
+        // fresh module tells its position before playing anything.
+        if (first) continue;
+        lastOrder = order;
+        lastRow = row;
+        int64_t key = (int64_t)order << 32 | (uint32_t)row;
+        double at;
+        auto seen = firstPlayed.find(key);
+        if (seen == firstPlayed.end()) {
+            firstPlayed[key] = played;
+            std::string why;
+            if (!TimeOfPosition(order, row, &at, &why)) at = (double)played / kWalkRate;
+        } else {
+            double firstAt;
+            std::string why;
+            if (!TimeOfPosition(order, row, &firstAt, &why)) firstAt = (double)seen->second / kWalkRate;
+            at = firstAt + (double)(played - seen->second) / kWalkRate;
+            // At the song's end the player goes back to its start before it
+            // stops: that is no visit. (No row begins within a read of the
+            // end: a row lasts a tick or more.)
+            if (at >= duration - (double)kWalkRead / kWalkRate) break;
+        }
+        int32_t pattern = openmpt_module_get_order_pattern(walk, order);
+        for (int32_t channel = 0; channel < notes.channels; channel++) {
+            int32_t note = openmpt_module_get_pattern_row_channel_command(walk, pattern, row, channel,
+                                                                         OPENMPT_MODULE_COMMAND_NOTE);
+            if (note < 1 || note > 120) continue;
+            int32_t instrument = openmpt_module_get_pattern_row_channel_command(
+                walk, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+            notes.notes.push_back(MusicNote{at, order, row, channel + 1, instrument, note});
+        }
+    }
+    openmpt_module_destroy(walk);
+    return notes;
 }

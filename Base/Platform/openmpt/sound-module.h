@@ -86,6 +86,9 @@ public:
 
     bool TimeOfPosition(int32_t order, int32_t row, double* seconds, std::string* why) override;
     void PositionAt(double seconds, int32_t* order, int32_t* row) override;
+    // Read once per module (a walk of the song, sound-module.cpp) and kept
+    // until Load is given other bytes: a reload of the same module pays nothing.
+    const MusicNotes& Notes() override;
 
 private:
     // Where each order begins on its first visit; negative for an order the
@@ -96,6 +99,9 @@ private:
     double RowTime(int32_t order, int32_t row);
 
     openmpt_module* module = nullptr;
+    std::string bytes;  // the module's, for the walk that finds its notes
+    bool notesRead = false;
+    MusicNotes notes;
     double duration = 0;
     std::vector<double> orderStarts;
     std::map<int64_t, double> rowTimes;  // order << 32 | row: RowTime's answers

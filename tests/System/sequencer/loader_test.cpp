@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "probe.h"
@@ -17,6 +18,16 @@ std::vector<std::string> CommandTexts(ScriptEvent* event) {
     for (ScriptCommand* c = event->commands.First(); c; c = event->commands.Next())
         texts.push_back(std::to_string(c->code) + "/" + std::to_string(c->target) + "/" + c->text);
     return texts;
+}
+
+// The text as a death test's pattern matching it literally.
+std::string Literal(const std::string& text) {
+    std::string pattern;
+    for (char c : text) {
+        if (strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
 }
 
 }  // namespace
@@ -122,7 +133,7 @@ TEST(LoaderDeathTest, BadScriptsAreFatal) {
         const char* what;
         std::string script;
         int32_t line;
-        const char* message;  // after "<file>, line N: "
+        std::string message;  // after "<file>, line N: "
     } cases[] = {
         {"over-long line", "[EFFECTS]\n1 " + std::string(1021, 'x') + "\n",
          2, "line longer than 1022 characters"},
@@ -143,6 +154,19 @@ TEST(LoaderDeathTest, BadScriptsAreFatal) {
         {"time at the end", "[EVENT]\nTIME\n", 3, "no number after TIME"},
         {"unreadable frame", "[EVENT]\nFRAME\nx\n", 3, "no number after FRAME"},
         {"unreadable key", "[EVENT]\nKEY\n\n", 3, "no number after KEY"},
+        {"track name", "[TRACKS]\nbad-name @1 1\n", 2,
+         "bad-name is no track name (letters, digits and _, at most 31 characters; HITS and FOLLOW are taken)"},
+        {"long track name", "[tracks]\n" + std::string(32, 't') + " @1 1\n", 2,
+         std::string(32, 't') + " is no track name (letters, digits and _, at most 31 characters; HITS and FOLLOW are taken)"},
+        {"plain wait for a key", "[TRACKS]\nx 1 1\n", 2,
+         "the time 1 of a track key must be an @ time (@SECONDS, @ORDER:ROW, @ORDER:ROW+SECONDS)"},
+        {"not a number", "[TRACKS]\nx @1 nan\n", 2, "the value nan is neither a number nor a colour #RRGGBB"},
+        {"short colour", "[TRACKS]\nx @1 #FFF\n", 2, "the value #FFF is neither a number nor a colour #RRGGBB"},
+        {"interpolation", "[TRACKS]\nx @1 1 cubic\n", 2, "the interpolation cubic is none of step, linear, smooth, ramp"},
+        {"key without a value", "[TRACKS]\nx @1\n", 2, "a track key is NAME WHEN VALUE [INTERPOLATION]: x @1"},
+        {"FOLLOW short", "[TRACKS]\nFOLLOW 1 Color\n", 2,
+         "FOLLOW takes an instance id, a parameter and a track: FOLLOW 1 Color"},
+        {"key on the music without music", "[TRACKS]\nx @0:0 1\n", 2, "@0:0 is a time in the music, and there is no music"},
     };
     for (const Case& c : cases) {
         ScriptFile file(c.script);
@@ -151,7 +175,7 @@ TEST(LoaderDeathTest, BadScriptsAreFatal) {
                 FxProcessor fx;
                 fx.LoadScript(file.Name());
             },
-            testing::ExitedWithCode(1), std::string(file.Name()) + ", line " + std::to_string(c.line) + ": " + c.message)
+            testing::ExitedWithCode(1), std::string(file.Name()) + ", line " + std::to_string(c.line) + ": " + Literal(c.message))
             << c.what;
         FatalErrorGuard unwind;
         try {

@@ -9,6 +9,7 @@ EffectCreatorOf<ProbeEffect> gProbeA{"SeqProbeA", 2};
 EffectCreatorOf<ProbeEffect> gProbeB{"SeqProbeB", 2};
 EffectCreatorOf<ProbeEffect> gProbeBack{"SeqProbeBack", 1};
 EffectCreatorOf<ProbeEffect> gProbeTop{"SeqProbeTop", 3};
+EffectCreatorOf<LiveProbeEffect> gProbeLive;
 
 namespace {
 int gNextSerial = 1;
@@ -35,6 +36,14 @@ void ProbeEffect::Advance(double) { ProbeLog().push_back("advance " + std::to_st
 void ProbeEffect::SetParameters(const char* text) {
     parameters = text;
     ProbeLog().push_back("params " + std::to_string(serial) + " " + text);
+}
+
+void LiveProbeEffect::SetLive(int32_t index, LiveValue value) {
+    char text[64];
+    if (kLive[index].kind == LiveKind::Decimal) snprintf(text, sizeof text, "%g", value.decimal);
+    else if (kLive[index].kind == LiveKind::Colour) snprintf(text, sizeof text, "#%06X", (unsigned)value.integer);
+    else snprintf(text, sizeof text, "%d", value.integer);
+    ProbeLog().push_back("live " + std::to_string(serial) + " " + kLive[index].name + " " + text);
 }
 
 ScriptFile::ScriptFile(const std::string& text, bool crlf) {

@@ -19,6 +19,24 @@ public:
     std::string parameters;  // the text of the last SetParameters
 };
 
+// A probe with live parameters ("Level" decimal, "Tint" colour, "Count"
+// integer), registered as "SeqProbeLive" (type 2): every SetLive is logged as
+// "live SERIAL NAME VALUE".
+class LiveProbeEffect : public ProbeEffect {
+public:
+    using ProbeEffect::ProbeEffect;
+    void SetLive(int32_t index, LiveValue value) override;
+
+    static constexpr const char* kParameterNames[] = {"Level", "Tint", "Count"};
+    static constexpr LiveParameter kLive[] = {
+        {"Level", LiveKind::Decimal, 0, 1, ""},
+        {"Tint", LiveKind::Colour, 0, 0xFFFFFF, "0xRRGGBB"},
+        {"Count", LiveKind::Integer, 0, 100, ""},
+    };
+    static constexpr EffectFacts kFacts = {
+        .name = "SeqProbeLive", .layerType = 2, .parameterNames = kParameterNames, .live = kLive};
+};
+
 // Entries like "new 1", "advance 1", "draw 1", "params 1 <text>", "delete 1".
 std::vector<std::string>& ProbeLog();
 void ClearProbeLog();
@@ -27,6 +45,7 @@ void ClearProbeLog();
 // "SeqProbeA" (type 2), "SeqProbeB" (type 2), "SeqProbeBack" (type 1) and
 // "SeqProbeTop" (type 3).
 extern EffectCreatorOf<ProbeEffect> gProbeA, gProbeB, gProbeBack, gProbeTop;
+extern EffectCreatorOf<LiveProbeEffect> gProbeLive;
 
 // A script written to a file named after the running test in the working
 // directory (File opens names relative to it), removed again on destruction.
