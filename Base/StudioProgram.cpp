@@ -27,6 +27,7 @@
 #include "Base/System/memory.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
+#include "Base/TimelineLayout.h"
 
 namespace {
 
@@ -137,6 +138,30 @@ std::string TimelineJson(const TimelineModel& model) {
         out += ',';
     }
     Close(out, ']');
+    // The core's layout of it, which the page draws and hit-tests (without
+    // the playhead: the page moves it with the state). Its corners are whole
+    // frames and lanes.
+    static const char* const kKinds[] = {"row", "patternTick", "secondTick", "bar", "label", "mark", "playhead"};
+    TimelineLayout layout = LayOutTimeline(model, -1);
+    out += ",\"layout\":{";
+    AppendField(out, "frames", layout.frames);
+    AppendField(out, "lanes", (int64_t)layout.lanes);
+    out += "\"items\":[";
+    for (const TimelineItem& item : layout.items) {
+        out += '{';
+        AppendField(out, "kind", kKinds[(int)item.kind]);
+        AppendField(out, "x0", (int64_t)item.x0);
+        AppendField(out, "y0", (int64_t)item.y0);
+        AppendField(out, "x1", (int64_t)item.x1);
+        AppendField(out, "y1", (int64_t)item.y1);
+        if (!item.text.empty()) AppendField(out, "text", item.text);
+        AppendField(out, "index", item.index);
+        AppendField(out, "line", item.line);
+        Close(out, '}');
+        out += ',';
+    }
+    Close(out, ']');
+    Close(out, '}');
     Close(out, '}');
     return out;
 }

@@ -1,8 +1,10 @@
 #include "Base/TimelineStrip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Base/System/timer.h"
+#include "Base/TimelineLayout.h"
 
 namespace {
 
@@ -63,6 +65,20 @@ int64_t StripFrameAt(const TimelineModel& model, int32_t width, int32_t x) {
     return std::min(frame, model.frames - 1);
 }
 
+namespace {
+
+// The strip's row for a lane position: the ruler's rows for lane 0, the
+// marks lane folded onto the line between the ruler and the rows (the marks
+// are ticks across it), then the rows.
+int32_t StripY(const StripLayout& layout, double lane) {
+    int32_t rowsTop = layout.top + layout.rulerHeight;
+    if (lane <= kMarksLane) return layout.top + (int32_t)std::lround(std::min(lane, 1.0) * layout.rulerHeight);
+    if (lane <= kFirstRowLane) return rowsTop;
+    return rowsTop + (int32_t)std::lround((lane - kFirstRowLane) * layout.rowHeight);
+}
+
+}  // namespace
+
 void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t rowLength, const TimelineModel& model,
                        int64_t frame, const StripText& text) {
     StripLayout layout = LayOutStrip(model, width, height, text);
@@ -71,60 +87,71 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
     Fill(pixels, width, height, rowLength, 0, top, width, height, kBackground);
     Fill(pixels, width, height, rowLength, 0, top, width, rowsTop - 1, kRuler);
 
-    // Seconds: a short tick each second, a longer one each ten, where they
-    // stand apart.
+    auto column = [&](double x) { return StripColumn(model, width, (int64_t)x); };
     int64_t seconds = model.frames / kFramesPerSecond;
-    for (int64_t s = 1; s <= seconds; s++) {
-        bool ten = s % 10 == 0;
-        if (!ten && width < seconds * 3) continue;
-        int32_t x = StripColumn(model, width, s * kFramesPerSecond);
-        Fill(pixels, width, height, rowLength, x, rowsTop - (ten ? 4 : 2), x + 1, rowsTop - 1, kSecondTick);
-    }
-    // Patterns: a tick from the ruler's top, and its order number beside it
-    // where the last number drawn leaves room.
-    int32_t freeFrom = 0;
-    for (size_t order = 0; order < model.patternFrames.size(); order++) {
-        int32_t x = StripColumn(model, width, model.patternFrames[order]);
-        Fill(pixels, width, height, rowLength, x, top, x + 1, rowsTop - 1, kPatternTick);
-        if (!text.draw || x + 1 < freeFrom) continue;
-        std::string number = std::to_string(order);
-        int32_t wide = text.measure(number);
-        if (x + 2 + wide > width) continue;
-        text.draw(x + 2, top + 1, number);
-        freeFrom = x + 2 + wide + 2;
-    }
-
-    // The rows as the model laid them out (the lowest priority on top, an
-    // instance overlapping another of its priority on a row of its own);
-    // each bar from its start column to its end column, at least one pixel
-    // wide.
-    for (const TimelineBar& bar : model.bars) {
-        int32_t y0 = rowsTop + bar.row * layout.rowHeight;
-        int32_t y1 = y0 + layout.rowHeight - 1;  // a dark line between rows
-        int32_t x0 = StripColumn(model, width, bar.startFrame);
-        int32_t x1 = std::max(x0 + 1, StripColumn(model, width, bar.endFrame));
-        uint32_t colour = kBarColours[(uint32_t)bar.id % (sizeof kBarColours / sizeof kBarColours[0])];
-        Fill(pixels, width, height, rowLength, x0, y0, x1, y1, colour);
-        // A darker first column parts a bar from one that ends where it starts.
-        if (x1 - x0 > 2) Fill(pixels, width, height, rowLength, x0, y0, x0 + 1, y1, (colour >> 1) & 0x7F7F7F);
-        if (text.draw && layout.rowHeight > text.lineHeight - 2) {
-            std::string label = Fitting(bar.name, x1 - x0 - 2, text);
+    int32_t freeFrom = 0;  // where the last order number drawn leaves room
+    for (const TimelineItem& item : LayOutTimeline(model, frame).items) {
+        int32_t x0 = column(item.x0);
+        int32_t y0 = StripY(layout, item.y0), y1 = StripY(layout, item.y1);
+        switch (item.kind) {
+        case TimelineItemKind::Row:
+            break;  // the background shows
+        case TimelineItemKind::SecondTick: {
+            // A short tick each second, a longer one each ten, where they
+            // stand apart.
+            bool ten = item.index % 10 == 0;
+            if (item.index == 0 || (!ten && width < seconds * 3)) break;
+            Fill(pixels, width, height, rowLength, x0, rowsTop - (ten ? 4 : 2), x0 + 1, rowsTop - 1, kSecondTick);
+            break;
+        }
+        case TimelineItemKind::PatternTick: {
+            // A tick from the ruler's top, its order number beside it where
+            // there is room.
+            Fill(pixels, width, height, rowLength, x0, y0, x0 + 1, y1 - 1, kPatternTick);
+            if (!text.draw || x0 + 1 < freeFrom) break;
+            int32_t wide = text.measure(item.text);
+            if (x0 + 2 + wide > width) break;
+            text.draw(x0 + 2, y0 + 1, item.text);
+            freeFrom = x0 + 2 + wide + 2;
+            break;
+        }
+        case TimelineItemKind::Bar: {
+            // At least one pixel wide, a dark line under it between rows,
+            // and a darker first column that parts it from one that ends
+            // where it starts.
+            const TimelineBar& bar = model.bars[(size_t)item.index];
+            int32_t x1 = std::max(x0 + 1, column(item.x1));
+            uint32_t colour = kBarColours[(uint32_t)bar.id % (sizeof kBarColours / sizeof kBarColours[0])];
+            Fill(pixels, width, height, rowLength, x0, y0, x1, y1 - 1, colour);
+            if (x1 - x0 > 2) Fill(pixels, width, height, rowLength, x0, y0, x0 + 1, y1 - 1, (colour >> 1) & 0x7F7F7F);
+            break;
+        }
+        case TimelineItemKind::Label: {
+            if (!text.draw || layout.rowHeight <= text.lineHeight - 2) break;
+            int32_t x1 = std::max(x0 + 1, column(item.x1));
+            std::string label = Fitting(item.text, x1 - x0 - 2, text);
             if (!label.empty()) text.draw(x0 + 1, y0, label);
+            break;
+        }
+        case TimelineItemKind::Mark:
+            Fill(pixels, width, height, rowLength, x0, rowsTop - 1, x0 + 1, rowsTop + 2, kMark);
+            break;
+        case TimelineItemKind::Playhead:
+            Fill(pixels, width, height, rowLength, x0, top, x0 + 1, height, kPlayhead);
+            break;
         }
     }
-
-    // Event marks: a tick at the top of the rows; then the playhead.
-    for (const TimelineMark& mark : model.events) {
-        int32_t x = StripColumn(model, width, mark.frame);
-        Fill(pixels, width, height, rowLength, x, rowsTop - 1, x + 1, rowsTop + 2, kMark);
-    }
-    int32_t x = StripColumn(model, width, frame);
-    Fill(pixels, width, height, rowLength, x, top, x + 1, height, kPlayhead);
 }
 
 int64_t StripClickFrame(const TimelineModel& model, int32_t width, int32_t height, const StripText& text, int32_t x,
                         int32_t y) {
     StripLayout layout = LayOutStrip(model, width, height, text);
     if (x < 0 || x >= width || y < layout.top || y >= height) return -1;
-    return StripFrameAt(model, width, x);
+    // The strip seeks to the first frame drawn in the column, whatever is
+    // under it.
+    double lane = y < layout.top + layout.rulerHeight ? 0.5
+                                                      : kFirstRowLane + (double)(y - layout.top - layout.rulerHeight) /
+                                                                            std::max(1, layout.rowHeight);
+    TimelineLayout timeline = LayOutTimeline(model, -1);
+    return HitTimeline(timeline, (double)StripFrameAt(model, width, x), lane, 0).frame;
 }

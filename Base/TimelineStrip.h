@@ -3,8 +3,9 @@
 // numbers and second ticks on top, then the rows the model laid out
 // (AssignRows: by layer priority, instances that overlap on rows of their
 // own) with each effect instance as a bar labelled with its name (as far as
-// it fits), the event marks, and the playhead. Pure drawing into a pixel buffer; the host
-// draws it on the window's picture only.
+// it fits), the event marks, and the playhead: the items LayOutTimeline lays
+// out, scaled to the strip's pixels. Pure drawing into a pixel buffer; the
+// host draws it on the window's picture only.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ int64_t StripFrameAt(const TimelineModel& model, int32_t width, int32_t x);
 void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t rowLength, const TimelineModel& model,
                        int64_t frame, const StripText& text);
 
-// The frame a click at picture position x, y seeks to; -1 when it is not on
-// the strip.
+// The frame a click at picture position x, y seeks to (HitTimeline's); -1
+// when it is not on the strip.
 int64_t StripClickFrame(const TimelineModel& model, int32_t width, int32_t height, const StripText& text, int32_t x,
                         int32_t y);

@@ -60,6 +60,7 @@ list(APPEND studio_sources
      ${CMAKE_SOURCE_DIR}/Base/StudioProgram.cpp
      ${CMAKE_SOURCE_DIR}/Base/PreviewCore.cpp
      ${CMAKE_SOURCE_DIR}/Base/PreviewTimeline.cpp
+     ${CMAKE_SOURCE_DIR}/Base/TimelineLayout.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowCheck.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio-page.cpp)
 add_executable(lumora-studio ${studio_sources})

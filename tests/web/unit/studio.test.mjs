@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { droppedName, memberName, renamedMember, sameBytes, scriptBytes,
          scriptText } from '../../../Base/Platform/web/studio/members.js';
-import { barLit, hitTest, layout, markLit, rowTop, secondsStep, xFrame } from '../../../Base/Platform/web/studio/timeline.js';
+import { barLit, hitTest, laneY, layout, markLit, rowTop, secondsStep, timelineHeight, xFrame } from '../../../Base/Platform/web/studio/timeline.js';
 
 test('the script: LF in the editor, Latin-1 with CR LF in the show', () => {
   const bytes = scriptBytes('[EFFECTS]\n1 Plasma // Grüße\r\n€\n');
@@ -44,6 +44,18 @@ test('timeline: the frame under a point, and what a click hits', () => {
       { frame: 103, firstLine: 8, lastLine: 10 },
     ],
   };
+  // The core's layout of it, as the program sends it (frames across, lanes
+  // down: the ruler, the marks, then the rows).
+  model.layout = {
+    frames: 1000, lanes: 5, items: [
+      ...model.rows.map((_, row) => ({ kind: 'row', x0: 0, y0: 2 + row, x1: 1000, y1: 3 + row, index: row, line: 0 })),
+      { kind: 'patternTick', x0: 500, y0: 0, x1: 500, y1: 1, text: '1', index: 1, line: 0 },
+      ...model.bars.map((bar, i) => ({ kind: 'bar', x0: bar.startFrame, y0: 2 + bar.row, x1: bar.endFrame,
+        y1: 3 + bar.row, index: i, line: bar.startLine })),
+      ...model.events.map((mark, i) => ({ kind: 'mark', x0: mark.frame, y0: 1, x1: mark.frame, y1: 2, index: i,
+        line: mark.firstLine })),
+    ],
+  };
   const width = 1000;  // a pixel per frame
   const markY = layout.ruler + 2, rowY = (row) => rowTop(row) + 5;
   assert.equal(xFrame(model, -5, width), 0);
@@ -62,6 +74,10 @@ test('timeline: the frame under a point, and what a click hits', () => {
   ];
   for (const [x, y, expected] of cases) assert.deepEqual(hitTest(model, x, y, width), expected, `${x},${y}`);
   assert.equal(hitTest(null, 1, 1, width), null);
+  // The lanes in pixels: the ruler, the marks' strip, the rows.
+  assert.deepEqual([laneY(0), laneY(1), laneY(2), laneY(4.5)], [0, layout.ruler, layout.ruler + layout.marks,
+    layout.ruler + layout.marks + 2.5 * layout.row]);
+  assert.equal(timelineHeight(model), rowTop(3) + 4);
 
   // The cursor in an event: its mark, and the bars it starts or ends.
   assert.ok(markLit(model.events[0], 4) && !markLit(model.events[0], 7));

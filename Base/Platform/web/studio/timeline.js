@@ -1,9 +1,10 @@
-// The studio's timeline, drawn from the program's timeline model (frames,
-// patternFrames, rows, bars, events; see TimelineJson in StudioProgram.cpp):
-// the ruler (the music's patterns and seconds), a row per layer's instance
-// with a bar per effect instance, the events' marks, the loop and the
-// playhead. The sums (where a frame is, what is under a point) are plain
-// functions that node's tests call.
+// The studio's timeline, drawn from the program's timeline (see TimelineJson
+// in StudioProgram.cpp): the model (frames, patternFrames, rows, bars,
+// events) and the core's layout of it (layout.items, each with its rectangle
+// in frames across and lanes down: the ruler is lane 0, the events' marks
+// lane 1, row r lane 2 + r). This page only scales the lanes to pixels,
+// draws the items with the loop and the playhead, and finds the item under
+// a point. The sums are plain functions that node's tests call.
 
 // Heights in CSS pixels: the ruler, the marks' strip under it, one row.
 export const layout = { ruler: 30, marks: 14, row: 16 };
@@ -17,40 +18,45 @@ export function xFrame(model, x, width) {
   return Math.max(0, Math.min(model.frames - 1, Math.round((x / width) * model.frames)));
 }
 
+// The pixel y of a lane position.
+export function laneY(lane) {
+  if (lane <= 1) return lane * layout.ruler;
+  if (lane <= 2) return layout.ruler + (lane - 1) * layout.marks;
+  return layout.ruler + layout.marks + (lane - 2) * layout.row;
+}
+
 export function rowTop(row) {
-  return layout.ruler + layout.marks + row * layout.row;
+  return laneY(2 + row);
 }
 
 export function timelineHeight(model) {
-  return model ? layout.ruler + layout.marks + Math.max(1, model.rows.length) * layout.row + 4 : 60;
+  return model ? laneY(model.layout.lanes) + 4 : 60;
 }
 
-// A bar's span in x; at least 2 pixels, so that a short one can be hit.
-function barSpan(model, bar, width) {
-  const x0 = frameX(model, bar.startFrame, width);
-  return [x0, Math.max(x0 + 2, frameX(model, bar.endFrame, width))];
+// An item's span in x; at least 2 pixels, so that a short bar can be hit.
+function span(model, item, width) {
+  const x0 = frameX(model, item.x0, width);
+  return [x0, Math.max(x0 + 2, frameX(model, item.x1, width))];
 }
 
-// What is under a point: {mark} (the nearest within 4 pixels, in the marks'
-// strip), {bar, nearEnd} (nearEnd: in its second half, where a click means
-// its end's line), or null.
+// What is under a point among the layout's items: {mark} (the nearest
+// within 4 pixels, in the marks' lane), {bar, nearEnd} (nearEnd: in its
+// second half, where a click means its end's line), or null.
 export function hitTest(model, x, y, width) {
   if (!model) return null;
-  if (y >= layout.ruler && y < layout.ruler + layout.marks) {
-    let best = null;
-    for (const mark of model.events) {
-      const d = Math.abs(frameX(model, mark.frame, width) - x);
-      if (d <= 4 && (!best || d < best.d)) best = { d, mark };
+  let best = null;
+  for (const item of model.layout.items) {
+    if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
+    if (item.kind === 'mark') {
+      const d = Math.abs(frameX(model, item.x0, width) - x);
+      if (d <= 4 && (!best || d < best.d)) best = { d, mark: model.events[item.index] };
+    } else if (item.kind === 'bar') {
+      const [x0, x1] = span(model, item, width);
+      const bar = model.bars[item.index];
+      if (x >= x0 && x <= x1) return { bar, nearEnd: bar.endLine > 0 && x > (x0 + x1) / 2 };
     }
-    return best && { mark: best.mark };
   }
-  for (const bar of model.bars) {
-    const top = rowTop(bar.row);
-    if (y < top || y >= top + layout.row) continue;
-    const [x0, x1] = barSpan(model, bar, width);
-    if (x >= x0 && x <= x1) return { bar, nearEnd: bar.endLine > 0 && x > (x0 + x1) / 2 };
-  }
-  return null;
+  return best && { mark: best.mark };
 }
 
 // The event the editor's cursor is on lights up, with the bars its commands
@@ -89,64 +95,73 @@ export function drawTimeline(canvas, view) {
   const x = (frame) => frameX(model, frame, width);
   g.font = '10px system-ui, sans-serif';
   g.textBaseline = 'middle';
-
-  // The ruler: the music's patterns (order numbers) above, seconds below.
   g.fillStyle = '#1f232a';
   g.fillRect(0, 0, width, layout.ruler);
-  let lastLabel = -100;
-  model.patternFrames.forEach((frame, order) => {
-    const at = x(frame);
-    g.fillStyle = '#3e4451';
-    g.fillRect(Math.round(at), 0, 1, height);
-    if (at - lastLabel >= 18) {
-      g.fillStyle = '#c678dd';
-      g.fillText(String(order), at + 2, 8);
-      lastLabel = at;
+
+  const step = secondsStep(model.frames / fps, width);
+  let lastLabel = -100;  // the last order number's x
+  for (const item of model.layout.items) {
+    const top = laneY(item.y0), bottom = laneY(item.y1);
+    switch (item.kind) {
+      case 'row': {
+        // A layer's rows (its instances that run at once) shaded alike,
+        // every other layer a little lighter.
+        let shade = 0;
+        for (let row = 1; row <= item.index; row++) if (model.rows[row] !== model.rows[row - 1]) shade ^= 1;
+        g.fillStyle = shade ? '#1a1d22' : '#16181c';
+        g.fillRect(0, top, width, bottom - top);
+        break;
+      }
+      case 'patternTick': {
+        // The music's patterns: a line down the ruler and the marks, the
+        // order number above where it stands apart.
+        const at = x(item.x0);
+        g.fillStyle = '#3e4451';
+        g.fillRect(Math.round(at), 0, 1, laneY(2));
+        if (at - lastLabel >= 18) {
+          g.fillStyle = '#c678dd';
+          g.fillText(item.text, at + 2, 8);
+          lastLabel = at;
+        }
+        break;
+      }
+      case 'secondTick': {
+        if (item.index % step) break;
+        const at = x(item.x0);
+        g.fillStyle = '#8b93a1';
+        g.fillRect(Math.round(at), 16, 1, layout.ruler - 16);
+        g.fillText(item.text, at + 2, 22);
+        break;
+      }
+      case 'bar': {
+        const [x0, x1] = span(model, item, width);
+        g.fillStyle = barLit(model, model.bars[item.index], cursorLine) ? '#e5a00d' : '#3b6ea8';
+        g.fillRect(x0, top + 2, x1 - x0, bottom - top - 3);
+        break;
+      }
+      case 'label': {
+        const [x0, x1] = span(model, item, width);
+        if (x1 - x0 <= 14) break;
+        g.save();
+        g.beginPath();
+        g.rect(x0, top, x1 - x0 - 1, bottom - top);
+        g.clip();
+        g.fillStyle = barLit(model, model.bars[item.index], cursorLine) ? '#111' : '#e6e9ef';
+        g.fillText(item.text, x0 + 3, (top + bottom) / 2 + 1);
+        g.restore();
+        break;
+      }
+      case 'mark': {
+        const at = Math.round(x(item.x0));
+        const lit = markLit(model.events[item.index], cursorLine);
+        g.fillStyle = lit ? '#e5a00d' : '#98c379';
+        g.fillRect(at - (lit ? 1 : 0), top + 2, lit ? 3 : 1, bottom - top - 4);
+        break;
+      }
     }
-  });
-  const seconds = model.frames / fps;
-  const step = secondsStep(seconds, width);
-  g.fillStyle = '#8b93a1';
-  for (let s = 0; s <= seconds; s += step) {
-    const at = x(s * fps);
-    g.fillRect(Math.round(at), 16, 1, layout.ruler - 16);
-    g.fillText(s + ' s', at + 2, 22);
   }
 
-  // The rows by layer (a layer's instances that run at once on rows of
-  // their own, shaded alike), a bar per effect instance, named.
-  let shade = 0;
-  model.rows.forEach((priority, row) => {
-    if (row > 0 && priority !== model.rows[row - 1]) shade ^= 1;
-    g.fillStyle = shade ? '#1a1d22' : '#16181c';
-    g.fillRect(0, rowTop(row), width, layout.row);
-  });
-  for (const bar of model.bars) {
-    const top = rowTop(bar.row);
-    const [x0, x1] = barSpan(model, bar, width);
-    const lit = barLit(model, bar, cursorLine);
-    g.fillStyle = lit ? '#e5a00d' : '#3b6ea8';
-    g.fillRect(x0, top + 2, x1 - x0, layout.row - 3);
-    if (x1 - x0 > 14) {
-      g.save();
-      g.beginPath();
-      g.rect(x0, top, x1 - x0 - 1, layout.row);
-      g.clip();
-      g.fillStyle = lit ? '#111' : '#e6e9ef';
-      g.fillText(bar.name, x0 + 3, top + layout.row / 2 + 1);
-      g.restore();
-    }
-  }
-
-  // The events' marks.
-  for (const mark of model.events) {
-    const at = Math.round(x(mark.frame));
-    const lit = markLit(mark, cursorLine);
-    g.fillStyle = lit ? '#e5a00d' : '#98c379';
-    g.fillRect(at - (lit ? 1 : 0), layout.ruler + 2, lit ? 3 : 1, layout.marks - 4);
-  }
-
-  // The loop and the playhead.
+  // The loop and the playhead, which move with the state.
   if (state && state.loopStart >= 0) {
     const x0 = x(state.loopStart), x1 = x(Math.max(state.loopEnd, state.loopStart));
     g.fillStyle = 'rgba(97, 175, 239, 0.15)';
