@@ -255,7 +255,7 @@ int RunPreview(const ProgramOptions& options) {
     OpenShow show(options, false, CreateSdlDisplay(), options.mute ? CreateNullSound() : CreateSdlSound());
 
     std::vector<std::string> watched = options.dataDirs;
-    if (watched.empty()) watched.push_back(show.ArchiveName());
+    if (show.Archive()) watched.push_back(show.ArchiveName());
     std::unique_ptr<FileWatcher> watcher(CreateFileWatcher());
     std::string error;
     if (!watcher->Watch(watched, &error)) FatalError("%s", error.c_str());

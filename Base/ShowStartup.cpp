@@ -13,12 +13,12 @@
 #include "Base/System/utils.h"
 
 std::string ShowArchiveName(const std::string& given, const std::vector<std::string>& dataDirs) {
-    return dataDirs.empty() ? FindArchiveOrFail(given) : std::string();
+    return dataDirs.empty() ? FindArchiveOrFail(given) : given;
 }
 
 ShowStartup::ShowStartup(const std::string& archiveName, const std::vector<std::string>& dataDirs, bool windowed,
                          const DisplayOptions& options, DisplayBackend* backend)
-    : archiveName(archiveName), fromFolders(!dataDirs.empty()) {
+    : archiveName(archiveName), withArchive(!archiveName.empty()), withFolders(!dataDirs.empty()) {
     gDisplay.SetResolution(kScreenWidth, kScreenHeight);
     gDisplay.SetWindowed(windowed);
     gDisplay.SetOptions(options);
@@ -26,20 +26,20 @@ ShowStartup::ShowStartup(const std::string& archiveName, const std::vector<std::
     renderer = new FlatRenderer();  // registers itself with the display
     gDisplay.Init();
     gKeyboard.Init(gDisplay.WindowHandle());
-    if (!fromFolders) {
-        archive.Open(this->archiveName.c_str());
-        return;
-    }
+    if (withArchive) archive.Open(this->archiveName.c_str());
+    // Beside an archive the folders hold the author's own files, which stand
+    // in for the archive's members of the same name.
+    FolderPlace place = withArchive ? FolderPlace::BeforeArchives : FolderPlace::AfterArchives;
     for (const std::string& folder : dataDirs) {
         std::error_code ec;
         if (!std::filesystem::is_directory(NativePath(folder), ec))
             FatalError("Can't read the data folder %s: not a folder", folder.c_str());
-        AddDataFolder(folder.c_str());
+        AddDataFolder(folder.c_str(), place);
     }
 }
 
 ShowStartup::~ShowStartup() {
     delete renderer;
     archive.Close();
-    if (fromFolders) ClearDataFolders();
+    if (withFolders) ClearDataFolders();
 }

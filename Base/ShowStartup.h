@@ -4,7 +4,7 @@
 // display (frame size, mode, options, back end), the renderer device that
 // registers with it (the frame buffer is one of its textures), the display's
 // Init, the keyboard bound to its window, then the show's data: the archive,
-// or the --data folders when there are any. The destructor undoes it.
+// the --data folders, or both (then the folders are searched first). The destructor undoes it.
 #pragma once
 
 #include <string>
@@ -15,15 +15,17 @@
 
 class FlatRenderer;
 
-// The archive a run opens: none ("") when the show comes from --data folders,
-// else the given one or the default one found (FindArchiveOrFail).
+// The archive a run opens: with --data folders only the given one (none, "",
+// when none is given), else the given one or the default one found
+// (FindArchiveOrFail).
 std::string ShowArchiveName(const std::string& given, const std::vector<std::string>& dataDirs);
 
 class ShowStartup {
 public:
     // backend: the display's back end (the display owns it from here on).
-    // dataDirs: the folders the show is read from instead of the archive (a
-    // name that is not a folder is fatal).
+    // archiveName: "" for none. dataDirs: the folders the show is read from
+    // (a name that is not a folder is fatal); with an archive they come
+    // before it (FolderPlace::BeforeArchives).
     ShowStartup(const std::string& archiveName, const std::vector<std::string>& dataDirs, bool windowed,
                 const DisplayOptions& options, DisplayBackend* backend);
     // The renderer device only (the display keeps the frame-buffer texture),
@@ -32,13 +34,14 @@ public:
     ShowStartup(const ShowStartup&) = delete;
     ShowStartup& operator=(const ShowStartup&) = delete;
 
-    // The open archive; nullptr when the show is read from data folders.
-    Bigfile* Archive() { return fromFolders ? nullptr : &archive; }
+    // The open archive; nullptr when the show is read from data folders only.
+    Bigfile* Archive() { return withArchive ? &archive : nullptr; }
     const std::string& ArchiveName() const { return archiveName; }
 
 private:
     std::string archiveName;  // the archive keeps a pointer to it
     FlatRenderer* renderer;
     Bigfile archive;
-    bool fromFolders;
+    bool withArchive;
+    bool withFolders;
 };

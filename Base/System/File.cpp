@@ -40,8 +40,13 @@ FILE* OpenOnDisk(const char* name) {
     return stream;
 }
 
-// The --data folders, searched in the order they were added.
-std::vector<std::string> gDataFolders;
+// The --data folders, searched in the order they were added (those placed
+// before the archives first).
+struct DataFolder {
+    std::string path;
+    FolderPlace place;
+};
+std::vector<DataFolder> gDataFolders;
 
 // A data folder's file read whole, as an archive member would be: null when
 // the folder has no regular file of that name or the file is empty.
@@ -89,7 +94,7 @@ void RemoveMemoryFile(const char* name) { gMemoryFiles.erase(MemberName(name)); 
 
 void ClearMemoryFiles() { gMemoryFiles.clear(); }
 
-void AddDataFolder(const char* folder) { gDataFolders.push_back(folder); }
+void AddDataFolder(const char* folder, FolderPlace place) { gDataFolders.push_back(DataFolder{folder, place}); }
 
 void ClearDataFolders() { gDataFolders.clear(); }
 
@@ -117,6 +122,19 @@ void File::Open(const char* name) {
     char lowered[kPathSize];
     memcpy(lowered, name, length + 1);
     bool askedArchive = false;
+    auto fromFolders = [&](FolderPlace place) {
+        for (const DataFolder& folder : gDataFolders) {
+            if (folder.place != place) continue;
+            if (!askedArchive)
+                for (char* c = lowered; *c; c++)
+                    if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
+            askedArchive = true;
+            memory = ReadFromDataFolder(folder.path, lowered, &size);
+            if (memory) return true;
+        }
+        return false;
+    };
+    if (fromFolders(FolderPlace::BeforeArchives)) return;
     for (Bigfile* archive = gOpenArchives.First(); archive; archive = gOpenArchives.Next()) {
         askedArchive = true;
         int32_t memberSize = archive->MemberSize(lowered);
@@ -125,16 +143,7 @@ void File::Open(const char* name) {
         size = memberSize;
         return;
     }
-    if (!gDataFolders.empty()) {
-        if (!askedArchive)
-            for (char* c = lowered; *c; c++)
-                if (*c >= 'A' && *c <= 'Z') *c = (char)(*c - 'A' + 'a');
-        askedArchive = true;
-        for (const std::string& folder : gDataFolders) {
-            memory = ReadFromDataFolder(folder, lowered, &size);
-            if (memory) return;
-        }
-    }
+    if (fromFolders(FolderPlace::AfterArchives)) return;
 
     // Disk, with the lower-cased name when an archive was asked. The file
     // system is case-sensitive, so the name as given is tried second: an

@@ -22,10 +22,11 @@ public:
     File& operator=(const File&) = delete;
 
     // Opens name. An in-memory file of that name (SetMemoryFile) comes
-    // first. Then each open archive, in the order they were opened, is asked
+    // first, then the data folders placed before the archives (AddDataFolder).
+    // Then each open archive, in the order they were opened, is asked
     // for a member of that name (case-insensitive; folders separated by '\');
     // the first that has one supplies it, unpacked whole into memory. Then each
-    // data folder (AddDataFolder), in the order they were added, by the same
+    // other data folder (AddDataFolder), in the order they were added, by the same
     // rules as an archive member: the lower-cased name with '\' as the folder
     // separator, an empty file counting as absent. Otherwise
     // the disk: the name relative to the current directory with '\' turned into
@@ -61,7 +62,10 @@ private:
 // Data folders: files are looked up in them as members of an archive are
 // (File::Open), after the open archives and before the current folder. They
 // let an author play the show from loose files instead of a packed archive.
-void AddDataFolder(const char* folder);
+// A folder placed before the archives lets the author's own files stand in
+// for the archive's members while the archive still supplies the rest.
+enum class FolderPlace { AfterArchives, BeforeArchives };
+void AddDataFolder(const char* folder, FolderPlace place = FolderPlace::AfterArchives);
 void ClearDataFolders();
 
 // The form in which the show's files are named and compared: lower-cased

@@ -181,3 +181,33 @@ TEST_F(ArchiveTest, DataFoldersActLikeArchivesInTheirOrder) {
     ClearDataFolders();
     archive.Close();
 }
+
+// An author's folder placed before the archive: its files stand in for the
+// archive's members, the archive supplies the rest, the current folder comes
+// last; a folder placed as usual still comes after the archive.
+TEST_F(ArchiveTest, DataFoldersBeforeTheArchiveWinOverItsMembers) {
+    std::filesystem::create_directories("mine/intro");
+    std::filesystem::create_directories("late");
+    WriteFile("d.bigfile", BuildArchive({{"intro\\velmor.mod", "shipped music"},
+                                         {"font.dat", "shipped font"},
+                                         {"later.txt", "archive"}},
+                                        Stored::Scrambled)
+                               .bytes);
+    WriteFile("mine/intro/velmor.mod", std::string("my music"));
+    WriteFile("mine/later.txt", std::string());  // empty: absent, the archive's is read
+    WriteFile("late/later.txt", std::string("after the archive"));
+    WriteFile("late/own.txt", std::string("late folder"));
+    WriteFile("cwd.txt", std::string("current folder"));
+    Bigfile archive;
+    archive.Open("d.bigfile");
+    AddDataFolder("late");
+    AddDataFolder("mine", FolderPlace::BeforeArchives);
+    for (auto [name, expected] : {std::pair{"INTRO\\Velmor.mod", "my music"},
+                                  {"font.dat", "shipped font"},
+                                  {"later.txt", "archive"},
+                                  {"own.txt", "late folder"},
+                                  {"cwd.txt", "current folder"}})
+        EXPECT_EQ(TextOf(name), expected) << name;
+    ClearDataFolders();
+    archive.Close();
+}
