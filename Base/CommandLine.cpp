@@ -189,14 +189,15 @@ const OptionHelp kOptions[] = {
      }},
     {"--data", "DIR", "read the data from the files in folder DIR instead of an archive\n"
                       "(\"intro\\velmor.mod\" is DIR/intro/velmor.mod); may be given\n"
-                      "several times, searched in that order",
+                      "several times, searched in that order; with --archive the\n"
+                      "folders come first and the archive supplies what they lack",
      [](ProgramOptions& o, const char* value, std::string* error) {
          if (!*value) return Refuse(error, "--data", "a folder name", value);
          o.dataDirs.push_back(value);
          return true;
      }},
     {"--watch", "", "preview: reload the show at the same frame whenever a file under\n"
-                    "the --data folders (or the archive) changes; with transport keys\n"
+                    "the --data folders or the archive changes; with transport keys\n"
                     "and a timeline strip (see README); window only; with --start it\n"
                     "opens at that time",
      [](ProgramOptions& o, const char*, std::string*) {
@@ -230,6 +231,15 @@ const OptionHelp kOptions[] = {
                     "fault, and print the timeline; exit 1 if anything is wrong",
      [](ProgramOptions& o, const char*, std::string*) {
          o.check = true;
+         return true;
+     }},
+    {"--new", "DIR", "start a show of your own in folder DIR (made; an existing one\n"
+                     "must be empty): a short commented velmor.script, the archive's\n"
+                     "music as intro/velmor.mod and a README; prints the --watch\n"
+                     "command that previews it over the archive",
+     [](ProgramOptions& o, const char* value, std::string* error) {
+         if (!*value) return Refuse(error, "--new", "a folder name", value);
+         o.newShow = value;
          return true;
      }},
     {"--stats", "", "at the end, print frame intervals, each effect's cost and the\n"
@@ -390,8 +400,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions* 
     }
     if (options->fps != 70 && options->exportFile.empty())
         return Fail(error, "--fps applies to --export only");
-    if (!options->dataDirs.empty() && !options->archive.empty())
-        return Fail(error, "--data and --archive exclude each other: the data comes from one or the other");
+    // --new only makes the folder; it reads the archive and plays nothing.
+    if (!options->newShow.empty() &&
+        (options->check || options->watch || options->headless || !options->exportFile.empty() ||
+         !options->dataDirs.empty() || !options->recordDir.empty()))
+        return Fail(error, "--new makes a show's folder and ends; of the other options it takes only --archive");
     if (options->watch && (options->headless || options->check || !options->exportFile.empty()))
         return Fail(error, "--watch needs a window; it cannot be used with --headless, --export or --check");
     // The preview plays on until the author ends it, paced by the wall clock.

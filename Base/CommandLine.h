@@ -36,6 +36,7 @@ struct ProgramOptions {
     std::string exportFile;        // not empty: encode the show into this video file
     double start = 0;              // seconds: frames before this script time are not shown
     bool check = false;            // check the script and its data, print the timeline
+    std::string newShow;           // --new: make a show of one's own in this folder, then end
     bool stats = false;            // print what the run cost at its end
     SoundSettings sound;           // --stereo, --interpolation, --amiga
     int32_t audioOffsetMs = 0;     // the sound is heard this much later than the device says

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Base/Platform/os.h"
+#include "Base/NewShow.h"
 #include "Base/Preview.h"
 #include "Base/Sessions.h"
 #include "Base/ShowCheck.h"
@@ -15,6 +16,7 @@ int RunProgram(const ProgramOptions& options) {
         fputs("lumora: --export needs the Linux build (this build has no video encoder)\n", stderr);
         return 2;
     }
+    if (!options.newShow.empty()) return MakeNewShow(options);
     if (options.check) return CheckShow(options);
     if (options.watch) return RunPreview(options);
     if (!options.exportFile.empty()) return RunExportSession(options);

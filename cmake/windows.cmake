@@ -15,7 +15,7 @@ file(GLOB_RECURSE windows_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/Base/System/*.cpp ${CMAKE_SOURCE_DIR}/effects/*.cpp
      ${CMAKE_SOURCE_DIR}/Base/Platform/*.cpp)
 file(GLOB program_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Base/*.cpp)
-list(APPEND windows_sources ${program_sources})
+list(APPEND windows_sources ${program_sources} ${LUMORA_NEW_SHOW_SOURCE})
 list(FILTER windows_sources EXCLUDE REGEX
      "/Base/Platform/(linux|ffmpeg|web)/|/Base/(WebProgram|StudioProgram)\\.cpp$")
 

@@ -106,6 +106,12 @@ TEST(CommandLine, DataFoldersAndWatch) {
         << error;
     EXPECT_EQ(options.dataDirs, (std::vector<std::string>{"data", "build/data-gen"}));
     EXPECT_TRUE(options.watch);
+
+    // An author's own folder over an archive.
+    ProgramOptions both;
+    ASSERT_EQ(Parse({"--data", "mine", "--archive", "a.bigfile", "--watch"}, &both, &error), ParseResult::Run) << error;
+    EXPECT_EQ(both.dataDirs, (std::vector<std::string>{"mine"}));
+    EXPECT_EQ(both.archive, "a.bigfile");
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -153,7 +159,6 @@ TEST(CommandLine, BadListsAreRefusedWithAReason) {
         {"--vsync=1"},
         {"--data"},
         {"--data", ""},
-        {"--data", "d", "--archive", "a.bigfile"},
         {"--watch", "--headless"},
         {"--watch", "--export", "show.mp4"},
         {"--check", "--watch"},
