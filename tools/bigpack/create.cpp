@@ -10,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "Base/Platform/png/png-picture.h"
 #include "Base/System/bigfile-format.h"
 #include "Base/System/bigfile-writer.h"
 #include "tools/bigpack/bigpack.h"
@@ -21,6 +22,7 @@ namespace {
 struct Input {
     std::string name;  // member name: lower case, '\' between folders
     fs::path path;     // the file on disk
+    bool picture;      // a PNG, stored converted (png-picture.h)
 };
 
 // The directory a relative path starts from, as an absolute path without a
@@ -30,6 +32,15 @@ fs::path AbsoluteDirectory(const fs::path& directory) {
     if (normal.has_parent_path() && !normal.has_filename()) normal = normal.parent_path();
     return normal;
 }
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    size_t n = strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// A PNG is packed as the picture the effects read (png-picture.h), under the
+// same name with ".tga" in place of ".png".
+bool IsPicture(const std::string& memberName) { return EndsWith(memberName, ".png"); }
 
 std::string MemberName(const fs::path& base, const fs::path& file) {
     fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
@@ -63,7 +74,12 @@ void Collect(const fs::path& base, const std::string& argument, std::vector<Inpu
         Fail("%s: not a regular file or directory", path.c_str());
     }
     fs::path absoluteBase = AbsoluteDirectory(base);
-    for (const fs::path& file : files) inputs.push_back(Input{MemberName(absoluteBase, file), file});
+    for (const fs::path& file : files) {
+        std::string name = MemberName(absoluteBase, file);
+        bool picture = IsPicture(name);
+        if (picture) name.replace(name.size() - 4, 4, ".tga");
+        inputs.push_back(Input{name, file, picture});
+    }
 }
 
 std::vector<unsigned char> ReadWholeFile(const fs::path& path) {
@@ -80,11 +96,6 @@ std::vector<unsigned char> ReadWholeFile(const fs::path& path) {
     fclose(stream);
     if (failed) Fail("%s: read error", path.c_str());
     return bytes;
-}
-
-bool EndsWith(const std::string& text, const char* suffix) {
-    size_t n = strlen(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
 // The script reader takes CR LF line ends and drops the last character of a
@@ -146,6 +157,12 @@ int CreateArchive(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < inputs.size(); i++) {
         const Input& input = inputs[i];
         std::vector<unsigned char> plain = ReadWholeFile(input.path);
+        if (input.picture) {
+            std::vector<unsigned char> tga;
+            std::string fault;
+            if (!PngToTga(plain.data(), plain.size(), &tga, &fault)) Fail("%s: %s", input.path.c_str(), fault.c_str());
+            plain.swap(tga);
+        }
         WarnAboutBareLineFeeds(input, plain);
         if (plain.empty()) Warn("%s: empty; the program treats an empty member as absent", input.path.c_str());
         unpackedTotal += plain.size();

@@ -202,3 +202,38 @@ TEST_F(BigpackTool, RefusesBadInputWithoutLeavingAnArchive) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("bigpack create ARCHIVE [-C DIR] PATH..."), std::string::npos);
 }
+
+// A PNG input is stored as the picture member of the same name: 32 bits, the
+// bottom row first, 0 in every top byte; a pixel with alpha below 128 is
+// 0x000000, every other has each channel at least 1. corners.png is 3 x 2
+// RGBA: top red, (10,20,30) at alpha 127, black at alpha 128; bottom
+// (1,2,3), green at alpha 0, (40,50,60) at alpha 200.
+TEST_F(BigpackTool, PngInputIsStoredAsItsPicture) {
+    fs::create_directories("src/intro");
+    fs::copy_file(LUMORA_SOURCE_DIR "/tests/tools/bigpack/corners.png", "src/intro/Logo.png");
+    Outcome run = Invoke("create show.bigfile -C src .");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const unsigned char expected[] = {
+        0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, 8,  // header: 3 x 2, 32 bits, origin lower left
+        3, 2, 1, 0, 0, 0, 0, 0, 60, 50, 40, 0,                  // bottom row, blue green red 0
+        1, 1, 255, 0, 0, 0, 0, 0, 1, 1, 1, 0,                   // top row
+    };
+    Bigfile archive;
+    archive.Open("show.bigfile");
+    EXPECT_EQ(ReadWhole("intro\\logo.tga"), std::string((const char*)expected, sizeof expected));
+    char png[] = "intro\\logo.png";
+    EXPECT_EQ(archive.MemberSize(png), 0);
+    archive.Close();
+
+    // A damaged PNG is named as the fault, and no archive is left.
+    std::string bytes = ReadText("src/intro/Logo.png");
+    WriteText("bad/broken.png", bytes.substr(0, 50));
+    WriteText("bad/text.png", "just some text");
+    for (const char* name : {"broken.png", "text.png"}) {
+        Outcome refused = Invoke(std::string("create out.bigfile -C bad ") + name);
+        EXPECT_EQ(refused.exitCode, 1) << name;
+        EXPECT_TRUE(std::regex_search(refused.err, std::regex(std::string("^bigpack: bad/") + name + ": not a")))
+            << refused.err;
+        EXPECT_FALSE(fs::exists("out.bigfile"));
+    }
+}
