@@ -5,7 +5,7 @@
 # WebAssembly from LUMORA_WEB_DEPS (scripts/web-deps); the tools, tests and
 # the archive come from the native build.
 set(LUMORA_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
-    "libopenmpt and UCL built for WebAssembly (include/, lib/)")
+    "libopenmpt, UCL, zlib and libpng built for WebAssembly (include/, lib/)")
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/Base/System/*.cpp ${CMAKE_SOURCE_DIR}/effects/*.cpp
@@ -31,19 +31,22 @@ list(FILTER web_sources EXCLUDE REGEX "/Base/Platform/web/studio")
 
 add_executable(lumora ${web_sources})
 # WebAssembly's 128-bit SIMD; emscripten maps the SSE2 intrinsics of the
-# span fills onto it, with the same results.
-target_compile_options(lumora PRIVATE -msimd128 -msse2)
+# span fills onto it, with the same results. WebAssembly's own exceptions, as
+# libopenmpt is built (scripts/web-deps): the player catches its own, so a
+# damaged module is refused here as natively.
+target_compile_options(lumora PRIVATE -msimd128 -msse2 -fwasm-exceptions)
 set_target_properties(lumora PROPERTIES SUFFIX ".js")
 target_include_directories(lumora PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WEB_DEPS}/include)
 target_compile_definitions(lumora PRIVATE
     LUMORA_BIGFILE_KEY=${LUMORA_BIGFILE_KEY}
     LUMORA_VERSION="${PROJECT_VERSION}")
-target_link_libraries(lumora PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
+target_link_libraries(lumora PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
 # One instance per run of the show ("play again" makes a fresh one); the page
 # fetches the archive and writes it into the in-memory file system. The
 # start-up code is an ES module (its default export makes an instance), so
 # that it leaves no names in the page.
 target_link_options(lumora PRIVATE
+    -fwasm-exceptions
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumora -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS"
@@ -52,8 +55,7 @@ target_link_options(lumora PRIVATE
 # The studio (studio.html and its page code): the same engine under the preview core, with the archive writer, into
 # lumora-studio.js + lumora-studio.wasm. A fault while loading an edited show
 # unwinds (FatalError throws) to the core, so this program is built with
-# WebAssembly's own exceptions, and links libopenmpt built so too (see
-# scripts/web-deps); the show page above keeps none.
+# WebAssembly's own exceptions, as the show page above is.
 set(studio_sources ${web_sources})
 list(REMOVE_ITEM studio_sources ${CMAKE_SOURCE_DIR}/Base/WebProgram.cpp)
 list(APPEND studio_sources
@@ -62,7 +64,9 @@ list(APPEND studio_sources
      ${CMAKE_SOURCE_DIR}/Base/PreviewTimeline.cpp
      ${CMAKE_SOURCE_DIR}/Base/TimelineLayout.cpp
      ${CMAKE_SOURCE_DIR}/Base/ShowCheck.cpp
-     ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio-page.cpp)
+     ${CMAKE_SOURCE_DIR}/Base/Platform/web/studio-page.cpp
+     ${CMAKE_SOURCE_DIR}/Base/Platform/png/png-picture.cpp
+     ${LUMORA_NEW_SHOW_SOURCE})
 add_executable(lumora-studio ${studio_sources})
 target_compile_options(lumora-studio PRIVATE -msimd128 -msse2 -fwasm-exceptions)
 set_target_properties(lumora-studio PROPERTIES SUFFIX ".js")
@@ -70,7 +74,9 @@ target_include_directories(lumora-studio PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WE
 target_compile_definitions(lumora-studio PRIVATE
     LUMORA_BIGFILE_KEY=${LUMORA_BIGFILE_KEY}
     LUMORA_VERSION="${PROJECT_VERSION}")
-target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a)
+# libpng and zlib: a dropped PNG becomes a picture member (png-picture.cpp).
+target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a
+    ${LUMORA_WEB_DEPS}/lib/libpng.a ${LUMORA_WEB_DEPS}/lib/libz.a)
 target_link_options(lumora-studio PRIVATE
     -fwasm-exceptions
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web
@@ -78,4 +84,5 @@ target_link_options(lumora-studio PRIVATE
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8"
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_lumora_frames_per_second,_studio_set_file,\
 _studio_remove_file,_studio_reload,_studio_seek,_studio_pause,_studio_step,_studio_beat,_studio_pattern,\
-_studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive")
+_studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive,_studio_picture,\
+_studio_new_show_script")
