@@ -12,8 +12,12 @@
 //  - a dropped (picked) file replaces the member whose last name part it
 //    matches, and the frame is the native one for that archive; a damaged
 //    module dropped is a fault that keeps the picture;
-//  - edits survive a reload of the page; "back to the show as shipped" drops
-//    them;
+//  - putFile with a PNG for a picture member shows the picture, converted to
+//    the same bytes as bigpack's; a damaged PNG is a fault naming the member;
+//  - edits survive a reload of the page; "back to the show as shipped" asks,
+//    then drops them;
+//  - "New show" opens the starter script over the archive, apart from the
+//    shipped show's edits; a dropped XM is its music and plays;
 //  - ?archive=NAME fetches another archive (a missing one is named).
 //  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
@@ -27,6 +31,7 @@ import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
 import { launchChromium, listenToMusic, musicPeak, pageGlobals, serveSite, studioFiles } from './harness.mjs';
+import { makePng, makeXm } from './test-files.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const require = createRequire(path.join(webDir, 'node', 'package.json'));
@@ -247,17 +252,86 @@ try {
     .find((r) => r.dataset.name === 'intro\\velmor.mod').querySelector('button').click());
   await page.waitForFunction(() => lumoraStudio.state().fault === null, { timeout: 20000 });
 
-  // Edits survive a reload; the button goes back to the show as shipped.
+  // A PNG put for the closing picture: shown, and the member's bytes are the
+  // ones bigpack stores for that PNG.
+  const png = makePng(320, 240, (x, y) => [x % 256, y, (x * y) % 256, (x + y) % 64 < 16 ? 100 : 200]);
+  const pngPath = path.join(scratch, 'closing.png');
+  fs.writeFileSync(pngPath, png);
+  const put = await page.evaluate((bytes) => lumoraStudio.putFile('Intro/TEN2.tga', new Uint8Array(bytes)), [...png]);
+  const putPixels = await pixels(page);
+  const pngDir = fs.mkdtempSync(path.join(scratch, 'png-'));
+  fs.cpSync(shipped, pngDir, { recursive: true });
+  fs.rmSync(path.join(pngDir, 'intro', 'ten2.tga'));
+  fs.copyFileSync(pngPath, path.join(pngDir, 'intro', 'ten2.png'));
+  fs.writeFileSync(path.join(pngDir, 'velmor.script'), edited.replace(/\n/g, '\r\n'));
+  const pngArchive = path.join(scratch, 'png.bigfile');
+  execFileSync(path.join(nativeDir, 'bigpack'), ['create', pngArchive, '-C', pngDir, '.'], { stdio: 'ignore' });
+  const studioArchive = path.join(scratch, 'studio-png.bigfile');
+  fs.writeFileSync(studioArchive, Buffer.from(await page.evaluate(async () => Array.from(await lumoraStudio.archive()))));
+  const member = (archive, dir) => {
+    execFileSync(path.join(nativeDir, 'bigpack'), ['extract', archive, dir, 'intro\\ten2.tga'], { stdio: 'ignore' });
+    return fs.readFileSync(path.join(dir, 'intro', 'ten2.tga'));
+  };
+  const fromStudio = member(studioArchive, path.join(scratch, 'from-studio'));
+  const fromBigpack = member(pngArchive, path.join(scratch, 'from-bigpack'));
+  const pngNative = nativeFrame(pngArchive, shown);
+  check('putFile with a PNG for a picture member shows it, converted as bigpack converts it',
+    put.fault === null && put.frame === shown && fromStudio.equals(fromBigpack) &&
+    crcTitle(shown, putPixels) === pngNative && pngNative !== droppedNative,
+    `${JSON.stringify(put)}, ${crcTitle(shown, putPixels)} / native ${pngNative}, ${fromStudio.length} / ${fromBigpack.length} bytes`);
+  const badPng = await page.evaluate((bytes) => lumoraStudio.putFile('intro\\ten2.tga', new Uint8Array(bytes)),
+    [...png.subarray(0, 60)]);
+  check('a damaged PNG is a fault naming the member, and the picture stays',
+    /^intro\\ten2\.tga: not a/.test(badPng.fault) && (await pixels(page)).equals(putPixels), JSON.stringify(badPng));
+
+  // Edits survive a reload; the button asks, then goes back to the show as shipped.
   await page.reload();
   await page.evaluate(() => lumoraStudio.ready);
   const kept = await page.evaluate(() => lumoraStudio.script());
   const keptRows = await page.evaluate(() => document.querySelectorAll('#members tr.edited').length);
   check('edits and dropped files survive a reload of the page', kept === edited && keptRows === 2,
     `${keptRows} edited members`);
-  await page.click('#shipped');
-  await page.waitForNavigation();
+  let asked = '';
+  page.on('dialog', (dialog) => { asked = dialog.message(); dialog.accept(); });
+  await Promise.all([page.waitForNavigation(), page.click('#shipped')]);
   await page.evaluate(() => lumoraStudio.ready);
-  check('"back to the show as shipped" drops them', (await page.evaluate(() => lumoraStudio.script())) === original);
+  check('"back to the show as shipped" asks, then drops them',
+    (await page.evaluate(() => lumoraStudio.script())) === original && /^Back to the show as shipped\?/.test(asked), asked);
+
+  // A new show: the starter script over the archive, its edits apart from
+  // the shipped show's; an XM dropped is its music and plays.
+  await page.evaluate(() => lumoraStudio.setScript(lumoraStudio.script() + '\n// a shipped-show edit\n'));
+  await Promise.all([page.waitForNavigation(), page.click('#new-show')]);
+  await page.evaluate(() => lumoraStudio.ready);
+  const starter = fs.readFileSync(new URL('../../data/sources/new-show/velmor.script', import.meta.url), 'latin1')
+    .replace(/\r\n/g, '\n');
+  const fresh = await page.evaluate(() => ({ script: lumoraStudio.script(), state: lumoraStudio.state(),
+                                             address: location.search }));
+  check('"New show" opens the starter script, clean, as a show of its own',
+    fresh.script === starter && fresh.state.fault === null && fresh.address === '?show=show-1',
+    JSON.stringify({ ...fresh, script: fresh.script.length }));
+  const xm = path.join(scratch, 'Tune.XM');
+  fs.writeFileSync(xm, makeXm(3));
+  await (await page.$('#pick')).uploadFile(xm);
+  await page.waitForFunction(() => [...document.querySelectorAll('#members tr.edited')].some((r) => r.dataset.name === 'intro\\velmor.mod'),
+    { timeout: 10000 });
+  await page.evaluate(() => lumoraStudio.seek(0));
+  await page.evaluate(() => lumoraStudio.play());
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const xmPlaying = { peak: await soundPeak(), state: await state(page),
+                      patterns: await page.evaluate(() => lumoraStudio.timeline().patternFrames.slice(0, 3)) };
+  await page.evaluate(() => lumoraStudio.pause());
+  // Its patterns are 3.84 s long (frames 0, 269, 538), Velmor's 7.68 s.
+  check('a dropped XM is the music: it plays and the music clock follows it',
+    xmPlaying.state.fault === null && xmPlaying.peak > 0.01 && xmPlaying.state.frame > 30 &&
+    JSON.stringify(xmPlaying.patterns) === '[0,269,538]', JSON.stringify(xmPlaying));
+  await Promise.all([page.waitForNavigation(), page.select('#shows', '')]);
+  await page.evaluate(() => lumoraStudio.ready);
+  const velmor = await page.evaluate(() => ({ script: lumoraStudio.script(),
+    edited: [...document.querySelectorAll('#members tr.edited')].map((r) => r.dataset.name) }));
+  check("the shipped show keeps its own edits, none of the new show's",
+    velmor.script.endsWith('// a shipped-show edit\n') && JSON.stringify(velmor.edited) === '["velmor.script"]',
+    JSON.stringify(velmor.edited));
   await page.close();
 
   // Another archive by name: a missing one is named in the page's title.

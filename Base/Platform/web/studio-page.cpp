@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/NewShowFiles.h"
+#include "Base/Platform/png/png-picture.h"
 #include "Base/Platform/web/studio-page.h"
 
 namespace {
@@ -104,6 +106,25 @@ EMSCRIPTEN_KEEPALIVE int32_t studio_pack_archive() {
     }
     page_studio_bytes(archive.data(), (int32_t)archive.size());
     return 1;
+}
+
+// A PNG as the picture member the effects read, converted as bigpack does:
+// the TGA's bytes go to the page (page_studio_bytes); 0 with what is wrong
+// sent to the page (page_studio_problem) otherwise.
+EMSCRIPTEN_KEEPALIVE int32_t studio_picture(const uint8_t* bytes, int32_t size) {
+    std::vector<unsigned char> tga;
+    std::string fault;
+    if (!PngToTga(bytes, size > 0 ? (size_t)size : 0, &tga, &fault)) {
+        page_studio_problem(fault.c_str());
+        return 0;
+    }
+    page_studio_bytes(tga.data(), (int32_t)tga.size());
+    return 1;
+}
+// The starter script of a new show (the one lumora --new writes) goes to the
+// page (page_studio_bytes).
+EMSCRIPTEN_KEEPALIVE void studio_new_show_script() {
+    page_studio_bytes(kNewShowScript.bytes, (int32_t)kNewShowScript.size);
 }
 
 }  // extern "C"

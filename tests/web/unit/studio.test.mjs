@@ -2,7 +2,7 @@
 // member names, the timeline's sums and hit tests.
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { droppedName, memberName, renamedMember, sameBytes, scriptBytes,
+import { droppedName, isTextMember, memberName, renamedMember, sameBytes, scriptBytes,
          scriptText } from '../../../Base/Platform/web/studio/members.js';
 import { barLit, hitTest, laneY, layout, markLit, rowTop, secondsStep, timelineHeight, xFrame } from '../../../Base/Platform/web/studio/timeline.js';
 
@@ -25,9 +25,15 @@ test('member names as the program keeps its edits', () => {
     ['Velmor.Script', 'velmor.script'],
     ['New Picture.TGA', 'new_picture.tga'],  // added, in lower case
     ['x'.repeat(40) + '.tga', 'x'.repeat(31)],
+    ['Ten2.png', 'intro\\ten2.tga'],     // a PNG is the picture of its name
+    ['Logo.PNG', 'logo.tga'],
+    ['tune.XM', 'intro\\velmor.mod'],    // any module is the music
+    ['a.s3m', 'intro\\velmor.mod'], ['b.it', 'intro\\velmor.mod'], ['c.mptm', 'intro\\velmor.mod'],
+    ['notes.txt', 'notes.txt'],
   ];
   for (const [file, member] of cases) assert.equal(droppedName(file, shipped), member, file);
   assert.equal(memberName('Intro/Sub/A.TGA'), 'intro\\sub\\a.tga');
+  assert.deepEqual(['velmor.script', 'musikerliste.txt', 'intro\\a.tga', 'x.txt.bak'].map(isTextMember), [true, true, false, false]);
   assert.equal(renamedMember(' Pics/Logo.TGA ', ['other.tga']), 'pics\\logo.tga');
   for (const bad of ['', '   ', 'other.tga', 'x'.repeat(32)]) assert.equal(renamedMember(bad, ['other.tga']), null, bad);
 });
@@ -87,4 +93,34 @@ test('timeline: the frame under a point, and what a click hits', () => {
   assert.equal(secondsStep(184, 1000), 10);
   assert.equal(secondsStep(10, 1000), 1);
   assert.equal(secondsStep(100000, 100), 120);
+});
+
+test('shows: each show its own edit keys, named in the address', async () => {
+  const { editKey, parseEditKey, newShowName, showFromAddress } = await import('../../../Base/Platform/web/studio/shows.js');
+  assert.equal(editKey('a.bigfile', '', 'velmor.script'), 'a.bigfile\nvelmor.script');
+  assert.equal(editKey('a.bigfile', 'show-1', 'intro\\x.tga'), 'a.bigfile\nshow-1\nintro\\x.tga');
+  for (const [show, member] of [['', 'velmor.script'], ['show-2', 'intro\\velmor.mod']])
+    assert.deepEqual(parseEditKey(editKey('a.bigfile', show, member), 'a.bigfile'), { show, member });
+  assert.equal(parseEditKey('b.bigfile\nvelmor.script', 'a.bigfile'), null);
+  assert.equal(newShowName([]), 'show-1');
+  assert.equal(newShowName(['show-1', 'show-3']), 'show-2');
+  const address = (text) => showFromAddress(new URLSearchParams(text));
+  assert.deepEqual(['?show=show-1', '', '?show=', '?show=../x', '?show=Big', '?show=a%0Ab'].map(address),
+                   ['show-1', '', '', '', '', '']);
+});
+
+test('a file put into the show: modules are the music, PNGs for pictures converted', async () => {
+  const { memberFile, looksLikePng } = await import('../../../Base/Platform/web/studio/files.js');
+  const png = new Uint8Array([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 1, 2]);
+  const converted = new Uint8Array([9]);
+  const convert = (bytes) => (bytes.length > 9 ? { bytes: converted } : { problem: 'not a readable PNG picture' });
+  assert.ok(looksLikePng(png) && !looksLikePng(png.subarray(1)));
+  assert.deepEqual(memberFile('Intro/Logo.TGA', png, convert), { name: 'intro\\logo.tga', bytes: converted });
+  assert.deepEqual(memberFile('intro\\logo.tga', png.subarray(0, 9), convert),
+                   { name: 'intro\\logo.tga', fault: 'intro\\logo.tga: not a readable PNG picture' });
+  // A PNG under another name, and a TGA, are taken as they are.
+  assert.deepEqual(memberFile('notes.bin', png, convert), { name: 'notes.bin', bytes: png });
+  const tga = new Uint8Array([0, 0, 2]);
+  assert.deepEqual(memberFile('a.tga', tga, convert), { name: 'a.tga', bytes: tga });
+  assert.equal(memberFile('songs/Tune.XM', tga, convert).name, 'intro\\velmor.mod');
 });

@@ -8,11 +8,15 @@
 //
 //   studio.html                  the show velmorquenta.bigfile
 //   studio.html?archive=NAME     another archive from this folder
+//   studio.html?show=NAME        a show of one's own over it (shows.js)
 import { createAudioOut } from '../audio-out.js';
 import { archiveFromAddress, createPicture, download, fetchBytes, framesPerSecond, kShowArchive, loadProgram,
          programPage, startProgram } from '../shared.js';
 import { createEditor } from './editor.js';
-import { droppedName, kScriptName, memberName, renamedMember, sameBytes, scriptBytes, scriptText } from './members.js';
+import { memberFile } from './files.js';
+import { droppedName, isTextMember, kScriptName, memberName, renamedMember, sameBytes, scriptBytes,
+         scriptText } from './members.js';
+import { createSavedEdits, newShowName, showFromAddress } from './shows.js';
 import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
@@ -43,10 +47,15 @@ const loopButton = document.getElementById('loop');
 const timelineCanvas = document.getElementById('timeline');
 const filesBox = document.getElementById('files');
 const membersTable = document.getElementById('members');
+const editingList = document.getElementById('editing');
+const showsList = document.getElementById('shows');
 
 let program = null;        // the studio program's instance once it runs
 let fps = 0;               // its frames per second
 let archiveName = kShowArchive;
+let show = '';             // a show of one's own, or '' for the shipped one
+let editingName = kScriptName;  // the text in the editor: the script or a text effects read
+const shippedTexts = new Map();  // the texts as the archive holds them, by name
 let editor = null;
 let state = null;          // the program's last state (see StateJson in StudioProgram.cpp)
 let timeline = null;       // the program's timeline model
@@ -64,45 +73,9 @@ function nextFrame() {
   return new Promise((resolve) => requestAnimationFrame(() => resolve()));
 }
 
-// ---- the saved edits (IndexedDB) ---------------------------------------------
+// ---- the saved edits (IndexedDB, per show: shows.js) ---------------------------
 
-// One record per edited or added member: key "archive\nmember", value bytes.
-const saved = {
-  db: null,
-  async open() {
-    if (!window.indexedDB) return;
-    this.db = await new Promise((resolve) => {
-      const request = indexedDB.open('lumora-studio', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('edits');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => resolve(null);  // no storage: edits last as long as the page
-    });
-  },
-  store(mode) { return this.db.transaction('edits', mode).objectStore('edits'); },
-  async all() {
-    const found = new Map();
-    if (!this.db) return found;
-    const prefix = archiveName + '\n';
-    await new Promise((resolve) => {
-      const request = this.store('readonly').openCursor();
-      request.onsuccess = () => {
-        const cursor = request.result;
-        if (!cursor) return resolve();
-        if (String(cursor.key).startsWith(prefix)) found.set(cursor.key.slice(prefix.length), new Uint8Array(cursor.value));
-        cursor.continue();
-      };
-      request.onerror = () => resolve();
-    });
-    return found;
-  },
-  put(name, bytes) { if (this.db) this.store('readwrite').put(bytes, archiveName + '\n' + name); },
-  remove(name) { if (this.db) this.store('readwrite').delete(archiveName + '\n' + name); },
-  async clear() {
-    if (!this.db) return;
-    for (const name of (await this.all()).keys()) this.remove(name);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  },
-};
+let saved = null;
 
 // ---- calls into the program ----------------------------------------------------
 
@@ -133,6 +106,17 @@ function readMember(name) {
   return found ? receivedBytes : null;
 }
 
+// A PNG as the picture member's TGA, converted by the program.
+function convertPicture(bytes) {
+  receivedBytes = null;
+  packProblem = null;
+  const pointer = program._malloc(Math.max(1, bytes.length));
+  program.HEAPU8.set(bytes, pointer);
+  const done = program._studio_picture(pointer, bytes.length);
+  program._free(pointer);
+  return done ? { bytes: receivedBytes } : { problem: packProblem };
+}
+
 function packArchive() {
   receivedBytes = null;
   packProblem = null;
@@ -157,13 +141,15 @@ function removeFile(name) {
   withString(name, (pointer) => program._studio_remove_file(pointer));
 }
 
-// The editor's text into the show, when it differs from what plays.
+// The editor's text into the show, when it differs from what plays. A show
+// of one's own keeps its script as an edit even when it reads as the shipped
+// one (its edits are what makes it).
 function applyScript() {
   quietTimer = null;
   const bytes = scriptBytes(editor.text());
-  if (!sameBytes(bytes, readMember(kScriptName))) {
-    if (sameBytes(bytes, shippedScript)) removeFile(kScriptName);
-    else setFile(kScriptName, bytes);
+  if (!sameBytes(bytes, readMember(editingName))) {
+    if (sameBytes(bytes, shippedTexts.get(editingName)) && !(show && editingName === kScriptName)) removeFile(editingName);
+    else setFile(editingName, bytes);
     program._studio_reload();
     showMembers();
   }
@@ -183,22 +169,53 @@ function onEditorChange() {
 
 // The editor shows this text without it counting as the author's edit.
 let suppressChange = false;
-function showScript(bytes) {
+function showText(bytes) {
   suppressChange = true;
   editor.setText(scriptText(bytes));
   suppressChange = false;
 }
 
-// A dropped or picked file: replaces the member whose last name part is its
-// name (case-insensitive), else is added under its name in lower case.
+// Opens a text member in the editor (an edit waiting for its quiet wait goes
+// in first).
+function editText(name) {
+  if (quietTimer !== null) {
+    clearTimeout(quietTimer);
+    applyScript();
+  }
+  editingName = name;
+  editingList.value = name;
+  showText(readMember(name) || new Uint8Array(0));
+  editor.setFault(name === kScriptName && state && state.fault ? state.faultLine : 0, state && state.fault);
+}
+
+function showTextList() {
+  const names = [...new Set(members.map((m) => memberName(m.name)).concat([...edited.keys()]))].filter(isTextMember);
+  names.sort((a, b) => (a === kScriptName ? -1 : b === kScriptName ? 1 : a.localeCompare(b)));
+  editingList.textContent = '';
+  for (const name of names) editingList.add(new Option(name, name));
+  editingList.value = editingName;
+}
+
+// A file put into the show under a member name (files.js): it plays from
+// the reload on; a text open in the editor shows the new bytes.
+function putFile(name, bytes) {
+  const file = memberFile(name, bytes, convertPicture);
+  if (file.fault) return file.fault;
+  setFile(file.name, file.bytes);
+  if (file.name === editingName) showText(file.bytes);
+  program._studio_reload();
+  showMembers();
+  return null;
+}
+
+// A dropped or picked file: the music for any module; else replaces the
+// member whose last name part is its name (case-insensitive; a PNG stands
+// for its .tga), else is added under its name in lower case.
 async function takeFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const name = droppedName(file.name, members.map((m) => m.name).concat([...edited.keys()]));
-  setFile(name, bytes);
-  // The script comes into the editor; the reload below plays it.
-  if (name === kScriptName) showScript(bytes);
-  program._studio_reload();
-  showMembers();
+  const problem = putFile(name, bytes);
+  if (problem) faultLine.textContent = problem;
 }
 
 function renameAdded(oldName, typed) {
@@ -213,6 +230,7 @@ function renameAdded(oldName, typed) {
 }
 
 function showMembers() {
+  if (editor) showTextList();
   membersTable.textContent = '';
   const shipped = new Set(members.map((m) => memberName(m.name)));
   const rows = members.map((m) => ({ name: m.name, size: m.size, kind: edited.has(memberName(m.name)) ? 'edited' : '' }));
@@ -244,7 +262,7 @@ function showMembers() {
       undo.addEventListener('click', () => {
         const name = memberName(row.name);
         removeFile(name);
-        if (name === kScriptName) showScript(shippedScript);
+        if (name === editingName) showText(shippedTexts.get(name) || readMember(name) || new Uint8Array(0));
         program._studio_reload();
         showMembers();
       });
@@ -289,8 +307,9 @@ window.addEventListener('keydown', (event) => {
 });
 
 document.getElementById('download-script').addEventListener('click', () => {
-  if (editor) download(scriptBytes(editor.text()), kScriptName);
+  if (editor) download(scriptBytes(editor.text()), editingName.split('\\').pop());
 });
+editingList.addEventListener('change', () => { if (editor) editText(editingList.value); });
 document.getElementById('download-archive').addEventListener('click', () => {
   if (!program) return;
   try {
@@ -300,9 +319,32 @@ document.getElementById('download-archive').addEventListener('click', () => {
   }
 });
 document.getElementById('shipped').addEventListener('click', async () => {
+  const what = show ? `every edit of ${show}; it starts again as a new show` : 'every edit and dropped file';
+  if (!saved || !window.confirm(`Back to the show as shipped? This drops ${what}.`)) return;
   await saved.clear();
   location.reload();
 });
+
+// Another show: the address names it (shows.js).
+function openShow(name) {
+  const params = new URLSearchParams(location.search);
+  if (name) params.set('show', name);
+  else params.delete('show');
+  location.search = params.toString();
+}
+document.getElementById('new-show').addEventListener('click', async () => {
+  if (saved) openShow(newShowName((await saved.shows()).concat(show ? [show] : [])));
+});
+showsList.addEventListener('change', () => openShow(showsList.value));
+
+async function showShowList() {
+  const names = await saved.shows();
+  if (show && !names.includes(show)) names.push(show);
+  showsList.textContent = '';
+  showsList.add(new Option('Velmor (as shipped)', ''));
+  for (const name of names) showsList.add(new Option(name, name));
+  showsList.value = show;
+}
 
 // ---- state and timeline from the program ---------------------------------------
 
@@ -312,7 +354,7 @@ function onState(json) {
   faultLine.textContent = state.fault;
   playButton.textContent = state.paused ? 'play' : 'pause';
   loopButton.classList.toggle('on', state.loopStart >= 0);
-  if (editor) editor.setFault(state.fault ? state.faultLine : 0, state.fault);
+  if (editor) editor.setFault(state.fault && editingName === kScriptName ? state.faultLine : 0, state.fault);
   drawTimeline();
   if (!state.paused) resumeAudio();
 }
@@ -407,7 +449,6 @@ function fault(text) {
 
 // ---- start-up --------------------------------------------------------------------
 
-let shippedScript = null;  // the script as the archive holds it
 let readyDone, readyFailed;
 const ready = new Promise((resolve, reject) => { readyDone = resolve; readyFailed = reject; });
 ready.catch(() => {});
@@ -415,8 +456,11 @@ ready.catch(() => {});
 async function main() {
   let loaded, archive, stored;
   try {
-    archiveName = archiveFromAddress(new URLSearchParams(location.search));
-    document.getElementById('archive-name').textContent = archiveName;
+    const params = new URLSearchParams(location.search);
+    archiveName = archiveFromAddress(params);
+    show = showFromAddress(params);
+    document.getElementById('archive-name').textContent = show ? `${show}, over ${archiveName}` : archiveName;
+    saved = createSavedEdits(archiveName, show);
     [loaded, archive] = await Promise.all([loadProgram('lumora-studio'), fetchBytes(archiveName), saved.open()]);
     stored = await saved.all();
   } catch (e) {
@@ -442,19 +486,30 @@ async function main() {
   if (!program || !programReady) return;  // the show as shipped failed: fault() has said why
   fps = framesPerSecond(program);
 
-  shippedScript = readMember(kScriptName) || new Uint8Array(0);
+  for (const m of members)
+    if (isTextMember(memberName(m.name))) shippedTexts.set(memberName(m.name), readMember(m.name));
+  if (!shippedTexts.has(kScriptName)) shippedTexts.set(kScriptName, new Uint8Array(0));
+  // A show of one's own starts from the starter script (the one lumora --new
+  // writes) and the shipped music, over the shipped archive.
+  if (show && !stored.size) {
+    receivedBytes = null;
+    program._studio_new_show_script();
+    stored.set(kScriptName, receivedBytes);
+    saved.put(kScriptName, receivedBytes);
+  }
   // The edits of an earlier visit play again.
   for (const [name, bytes] of stored) {
     edited.set(memberName(name), bytes.length);
     giveFile(memberName(name), bytes);
   }
   if (stored.size) program._studio_reload();
-  showMembers();
+  showShowList();
 
-  editor = createEditor(document.getElementById('editor'), scriptText(readMember(kScriptName) || shippedScript), {
+  editor = createEditor(document.getElementById('editor'), scriptText(readMember(kScriptName)), {
     change: () => { if (!suppressChange) onEditorChange(); },
     cursorLine: onCursorLine,
   });
+  showMembers();
   if (state) editor.setFault(state.fault ? state.faultLine : 0, state.fault);
   drawTimeline();
   message.hidden = true;
@@ -466,9 +521,10 @@ async function main() {
 
 window.lumoraStudio = {
   ready,
-  script: () => editor.text(),
+  script: () => (editingName === kScriptName ? editor.text() : scriptText(readMember(kScriptName) || new Uint8Array(0))),
   // As a paste of the whole text: reloaded after the quiet wait.
   setScript(text) {
+    if (editingName !== kScriptName) editText(kScriptName);
     text = String(text).replace(/\r\n/g, '\n');
     if (text === editor.text() && quietTimer === null) return Promise.resolve(scriptResult());
     return new Promise((resolve) => {
@@ -493,6 +549,12 @@ window.lumoraStudio = {
                   heapBytes: program.HEAP8.length }),
   pixels: () => new Uint8Array(picture.pixels()),
   archive: () => packArchive(),
+  // As a drop of that file under that member name.
+  async putFile(name, bytes) {
+    const fault = putFile(String(name), new Uint8Array(bytes));
+    await nextFrame();
+    return fault ? { frame: state.frame, fault } : scriptResult();
+  },
   // For tests and figures: the timeline model the page draws.
   timeline: () => timeline,
 };
