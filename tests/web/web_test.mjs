@@ -2,7 +2,8 @@
 //  - the test hook (index.html?frames=N) gives exactly the native headless
 //    frame of the same index, for the real show and for a small archive of
 //    the test's own, compared as CRC-32 of the RGBA bytes;
-//  - a fault (a missing archive) shows in the title;
+//  - a fault (a missing archive) shows in the title; a damaged module is
+//    refused and the run ends quietly, as natively;
 //  - played as a viewer would (autoplay allowed instead of a click): the show
 //    advances and the music sounds, through the AudioWorklet (the test's
 //    site is on 127.0.0.1, a secure context), which a 200 ms stall of the
@@ -119,6 +120,30 @@ try {
   const badSetting = await hookTitle('?frames=1&stereo=300', 60000);
   check('a bad sound setting is named in the title', /^fatal: The stereo value "300"/.test(badSetting.title),
     badSetting.title);
+  // A damaged module: libopenmpt refuses it (it is built with WebAssembly
+  // exceptions, as the program is) and the run ends quietly with no frame,
+  // as the native program's does; played, the page offers to play again.
+  const damaged = path.join(scratch, 'damaged');
+  fs.mkdirSync(path.join(damaged, 'intro'), { recursive: true });
+  fs.writeFileSync(path.join(damaged, 'velmor.script'), '[EFFECTS]\r\n1 Plasma\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n');
+  fs.writeFileSync(path.join(damaged, 'intro/velmor.mod'), 'no module at all '.repeat(40));
+  execFileSync(path.join(nativeDir, 'bigpack'), ['create', path.join(site, 'damaged.bigfile'), '-C', damaged, '.'],
+    { stdio: 'ignore' });
+  const refused = await hookTitle('?frames=3&archive=damaged.bigfile', 60000);
+  const refusedPage = await browser.newPage();
+  const refusedErrors = [];
+  refusedPage.on('pageerror', (e) => refusedErrors.push(e.message));
+  await refusedPage.goto(base + 'index.html?archive=damaged.bigfile');
+  await refusedPage.waitForFunction(() => /play again/.test(document.body.innerText), { timeout: 60000 });
+  const refusedTitle = await refusedPage.title();
+  await refusedPage.close();
+  const nativeRecord = path.join(scratch, 'damaged-frames');
+  execFileSync(path.join(nativeDir, 'lumora'), ['--headless', '--frames', '3', '--record', nativeRecord, '--archive',
+    path.join(site, 'damaged.bigfile')], { cwd: scratch, stdio: 'ignore' });
+  const nativeCount = fs.readdirSync(nativeRecord).length;
+  check('a damaged module is refused, the run ends quietly as natively',
+    refused.title === 'frame -1 crc32 00000000' && nativeCount === 0 && !/fatal/.test(refusedTitle) &&
+    refusedErrors.length === 0, `${refused.title} (native: ${nativeCount} frames), played: ${refusedTitle} ${refusedErrors.join('; ')}`);
   const withSettings = await hookTitle('?frames=6000&stereo=0&interpolation=2&amiga=a500');
   check('sound settings leave the frames alone', withSettings.title === nativeFrame(showArchive, 5999),
     withSettings.title);
