@@ -1,5 +1,6 @@
 #include "Base/NewShow.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
