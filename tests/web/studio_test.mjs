@@ -18,6 +18,7 @@
 //    then drops them;
 //  - "New show" opens the starter script over the archive, apart from the
 //    shipped show's edits; a dropped XM is its music and plays;
+//  - a text the effects read opens in the editor and reloads as the script does;
 //  - ?archive=NAME fetches another archive (a missing one is named).
 //  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
@@ -332,6 +333,21 @@ try {
   check("the shipped show keeps its own edits, none of the new show's",
     velmor.script.endsWith('// a shipped-show edit\n') && JSON.stringify(velmor.edited) === '["velmor.script"]',
     JSON.stringify(velmor.edited));
+
+  // A text the effects read opens in the editor beside the script; typing in
+  // it reloads it as an edit of that member.
+  await page.select('#editing', 'musikerliste.txt');
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('Z');
+  await page.waitForFunction(() => [...document.querySelectorAll('#members tr.edited')].some((r) => r.dataset.name === 'musikerliste.txt'),
+    { timeout: 10000 });
+  const text = await page.evaluate(() => ({ first: document.querySelector('.cm-content').innerText.split('\n')[0],
+                                            script: lumoraStudio.script(), fault: lumoraStudio.state().fault }));
+  check('a text the effects read is edited beside the script and reloaded',
+    text.first.startsWith('Z') && text.script === velmor.script && text.fault === null, JSON.stringify({ ...text, script: undefined }));
   await page.close();
 
   // Another archive by name: a missing one is named in the page's title.
