@@ -115,7 +115,8 @@ bool PreviewCore::LoadShow(ShowFault* error) {
         gFxProcessor.SetMusicClock(sound->Music());
         // The note lanes' list, made once per module (the walk is the one
         // HITS tracks ask for, kept by the clock).
-        if (!musicNotes && sound->Music()) musicNotes = std::make_shared<const MusicNotes>(sound->Music()->Notes());
+        if (notesWanted && !musicNotes && sound->Music())
+            musicNotes = std::make_shared<const MusicNotes>(sound->Music()->Notes());
         LoadShowScript();
         loadedTimeline = BuildTimeline();
     } catch (const ShowFault& f) {
@@ -173,6 +174,17 @@ void PreviewCore::KeepAsGood() {
     goodFiles[kModuleName] = moduleBytes;
     haveGoodShow = true;
     timeline = loadedTimeline;
+    timelineVersion++;
+}
+
+void PreviewCore::WantNotes() {
+    if (notesWanted) return;
+    notesWanted = true;
+    // The module of the show on screen is the one the player holds (a reload
+    // that failed keeps it).
+    if (!musicNotes && sound && sound->Music() && haveGoodShow)
+        musicNotes = std::make_shared<const MusicNotes>(sound->Music()->Notes());
+    timeline.music = loadedTimeline.music = musicNotes;
     timelineVersion++;
 }
 

@@ -179,6 +179,11 @@ public:
     std::string StatusText() const;  // the native status line
     // Of the show on screen (the last good one).
     const TimelineModel& Timeline() const { return timeline; }
+    // The music's notes in the timeline (its note lanes), from now on: the
+    // walk of the whole song that finds them takes a while (seconds for a
+    // long song), so a host asks once it shows them. Each module is walked
+    // once; a reload that keeps it keeps them.
+    void WantNotes();
     // Changes when a reload or seek changed the timeline (hosts redraw it).
     int32_t TimelineVersion() const { return timelineVersion; }
     // Changes whenever the frame buffer gets a new picture to present.
@@ -223,6 +228,7 @@ private:
     int32_t reloads = 0;
     std::string moduleBytes;  // the music as last loaded
     std::shared_ptr<const MusicNotes> musicNotes;  // its notes, once asked for
+    bool notesWanted = false;
     MusicMarks marks;
     TimelineModel timeline;        // of the show on screen
     TimelineModel loadedTimeline;  // of the show last loaded
