@@ -2,8 +2,10 @@
 // in StudioProgram.cpp): the model (frames, patternFrames, rows, bars,
 // events) and the core's layout of it (layout.items, each with its rectangle
 // in frames across and lanes down: the ruler is lane 0, the events' marks
-// lane 1, row r lane 2 + r). This page only scales the lanes to pixels,
-// draws the items with the loop and the playhead, and finds the item under
+// lane 1, row r lane 2 + r, then the track lanes and the note lanes, one
+// lane unit as high as a row). This page only scales the lanes to pixels,
+// draws the items with the loop and the playhead, puts the music's notes
+// (sent once per module) in their channels' lanes, and finds the item under
 // a point. The sums are plain functions that node's tests call.
 
 // Heights in CSS pixels: the ruler, the marks' strip under it, one row.
@@ -41,10 +43,34 @@ function span(model, item, width) {
 
 // What is under a point among the layout's items: {mark} (the nearest
 // within 4 pixels, in the marks' lane), {bar, nearEnd} (nearEnd: in its
-// second half, where a click means its end's line), or null.
-export function hitTest(model, x, y, width) {
+// second half, where a click means its end's line), in a track's lane {key:
+// {track, index, item}} (its nearest key within 5 pixels) or {lane: track},
+// in a note lane {note} (the nearest of its notes within 3 pixels; music:
+// the page's note list) or {noteLane}, or null.
+export function hitTest(model, x, y, width, music) {
   if (!model) return null;
   let best = null;
+  for (const item of model.layout.items) {
+    if (item.kind !== 'trackLane' && item.kind !== 'noteLane') continue;
+    if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
+    if (item.kind === 'trackLane') {
+      let key = null, reach = 5;
+      for (const k of model.layout.items) {
+        if (k.kind !== 'key' || k.owner !== item.index) continue;
+        const d = Math.abs(frameX(model, k.x0, width) - x);
+        if (d <= reach && (!key || d < reach)) { key = k; reach = d; }
+      }
+      return key ? { key: { track: item.index, index: key.index, item: key } } : { lane: item.index };
+    }
+    let note = null, reach = 3;
+    const notes = music ? music.notes : [];
+    for (let i = 0; i < notes.length; i++) {
+      if (item.index && notes[i][4] !== item.index) continue;
+      const d = Math.abs(frameX(model, notes[i][0] * model.fps, width) - x);
+      if (d <= reach && (!note || d < reach)) { note = i; reach = d; }
+    }
+    return note !== null ? { note, channel: item.index } : { noteLane: item.index };
+  }
   for (const item of model.layout.items) {
     if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
     if (item.kind === 'mark') {
@@ -57,6 +83,29 @@ export function hitTest(model, x, y, width) {
     }
   }
   return best && { mark: best.mark };
+}
+
+// The music's notes in their lanes: a tick each, in its instrument's
+// colour; folded, every channel's in the one lane. Ticks in one column of
+// pixels are drawn once.
+function drawNotes(g, model, music, width) {
+  if (!music || !music.notes.length) return;
+  const lanes = [];
+  for (const item of model.layout.items)
+    if (item.kind === 'noteLane') lanes[item.index] = [laneY(item.y0) + 1, laneY(item.y1) - 2];
+  if (!lanes.length) return;
+  const scale = (model.fps * width) / model.frames;
+  let lastKey = -1;
+  for (const note of music.notes) {
+    const lane = lanes[0] || lanes[note[4]];
+    if (!lane) continue;
+    const at = Math.floor(note[0] * scale);
+    const key = at * 4096 + note[4] * 64 + (note[5] & 63);
+    if (key === lastKey) continue;
+    lastKey = key;
+    g.fillStyle = music.colours[note[7]];
+    g.fillRect(at, lane[0], 1, lane[1] - lane[0]);
+  }
 }
 
 // The event the editor's cursor is on lights up, with the bars its commands
@@ -77,9 +126,10 @@ export function secondsStep(seconds, width) {
 
 // Draws the timeline on its canvas (sized to its box, sharp on any pixel
 // ratio). view: {model, state (the program's, for the loop and the
-// playhead), cursorLine, fps}.
+// playhead), cursorLine, fps, music (the notes), selected (the selected
+// key {track, index}) and hover (the note under the pointer)}.
 export function drawTimeline(canvas, view) {
-  const { model, state, cursorLine, fps } = view;
+  const { model, state, cursorLine, fps, music, selected } = view;
   const ratio = window.devicePixelRatio || 1;
   const width = canvas.clientWidth;
   const height = timelineHeight(model);
@@ -100,6 +150,10 @@ export function drawTimeline(canvas, view) {
 
   const step = secondsStep(model.frames / fps, width);
   let lastLabel = -100;  // the last order number's x
+  const labels = [];      // the lanes' names, drawn over their lanes at the end
+  let curveOwner = null;  // the track whose curve path is open
+  const colourTracks = {};
+  (model.tracks || []).forEach((t, i) => { if (t.kind === 'colour') colourTracks[i] = true; });
   for (const item of model.layout.items) {
     const top = laneY(item.y0), bottom = laneY(item.y1);
     switch (item.kind) {
@@ -158,7 +212,58 @@ export function drawTimeline(canvas, view) {
         g.fillRect(at - (lit ? 1 : 0), top + 2, lit ? 3 : 1, bottom - top - 4);
         break;
       }
+      case 'trackLane':
+      case 'noteLane':
+        // A lane's band and its name at the left, over what it shows.
+        g.fillStyle = item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
+        g.fillRect(0, top, width, bottom - top - 1);
+        labels.push(item);
+        break;
+      case 'curve':
+        // One path a track: its pieces come one after another.
+        if (curveOwner !== item.owner) {
+          if (curveOwner !== null) g.stroke();
+          curveOwner = item.owner;
+          g.beginPath();
+          g.strokeStyle = '#61afef';
+          g.lineWidth = 1.5;
+        }
+        g.moveTo(x(item.x0), top);
+        g.lineTo(x(item.x1), bottom);
+        break;
+      case 'band':
+        g.fillStyle = item.colour;
+        g.fillRect(x(item.x0), top, Math.max(1, x(item.x1) - x(item.x0)), bottom - top);
+        break;
+      case 'key': {
+        if (curveOwner !== null) { g.stroke(); curveOwner = null; }
+        const on = selected && selected.track === item.owner && selected.index === item.index;
+        const lit = on || item.line === cursorLine;
+        g.fillStyle = item.owner in colourTracks ? item.colour : (lit ? '#e5a00d' : '#e6e9ef');
+        g.strokeStyle = lit ? '#e5a00d' : '#111';
+        g.lineWidth = lit ? 2 : 1;
+        const r = lit ? 5 : 4;
+        g.beginPath();
+        g.moveTo(x(item.x0), top - r);
+        g.lineTo(x(item.x0) + r, top);
+        g.lineTo(x(item.x0), top + r);
+        g.lineTo(x(item.x0) - r, top);
+        g.closePath();
+        g.fill();
+        g.stroke();
+        break;
+      }
     }
+  }
+  if (curveOwner !== null) g.stroke();
+  drawNotes(g, model, music, width);
+  g.font = '10px system-ui, sans-serif';
+  for (const item of labels) {
+    g.fillStyle = 'rgba(22, 24, 28, 0.7)';
+    const top = laneY(item.y0);
+    g.fillRect(0, top, g.measureText(item.text).width + 6, 12);
+    g.fillStyle = '#abb2bf';
+    g.fillText(item.text, 3, top + 6);
   }
 
   // The loop and the playhead, which move with the state.
