@@ -41,19 +41,29 @@ try {
   if (set.fault) throw new Error(set.fault);
   await page.evaluate(() => lumoraStudio.seek(90 * 70));
 
-  // The redraw: the page redraws the whole timeline on a resize.
-  const redraw = await page.evaluate(() => {
+  // The redraw (the page redraws on a resize), with what the canvas then
+  // draws into its pixels: the whole timeline (its
+  // still part dropped first, as a new timeline or a moved key does), and
+  // a frame's (the still part copied, the playhead drawn).
+  const redraw = (whole) => page.evaluate((all) => {
+    const canvas = document.getElementById('timeline');
     const times = [];
     for (let i = 0; i < 30; i++) {
+      if (all && canvas.laneCache) canvas.laneCache.model = null;
       const start = performance.now();
       window.dispatchEvent(new Event('resize'));
+      // Reading a pixel back makes the canvas draw what it was told now
+      // (it would at the next paint), so the time is the whole drawing's.
+      canvas.getContext('2d').getImageData(0, 0, 1, 1);
       times.push(performance.now() - start);
     }
     times.sort((a, b) => a - b);
     return { median: times[15], most: times[29], notes: lumoraStudio.notes().length };
-  });
-  console.log(`figure: timeline redraw, every lane open (${redraw.notes} notes): median ` +
-    `${redraw.median.toFixed(2)} ms, most ${redraw.most.toFixed(2)} ms`);
+  }, whole);
+  const whole = await redraw(true), frame = await redraw(false);
+  console.log(`figure: timeline redraw, every lane open (${whole.notes} notes): the whole timeline median ` +
+    `${whole.median.toFixed(2)} ms (most ${whole.most.toFixed(2)} ms), a frame's ${frame.median.toFixed(2)} ms ` +
+    `(most ${frame.most.toFixed(2)} ms)`);
 
   // Drag the key at 11:40 (89.6 s) back and forth for two seconds.
   const at = await page.evaluate(() => {

@@ -129,19 +129,55 @@ export function secondsStep(seconds, width) {
 // playhead), cursorLine, fps, music (the notes), selected (the selected
 // key {track, index}) and hover (the note under the pointer)}.
 export function drawTimeline(canvas, view) {
-  const { model, state, cursorLine, fps, music, selected } = view;
+  const { model, state, fps } = view;
   const ratio = window.devicePixelRatio || 1;
   const width = canvas.clientWidth;
   const height = timelineHeight(model);
   if (canvas.style.height !== height + 'px') canvas.style.height = height + 'px';
-  if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
-    canvas.width = Math.round(width * ratio);
-    canvas.height = Math.round(height * ratio);
+  const pixelWidth = Math.round(width * ratio), pixelHeight = Math.round(height * ratio);
+  if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+    canvas.width = pixelWidth;
+    canvas.height = pixelHeight;
   }
   const g = canvas.getContext('2d');
-  g.setTransform(ratio, 0, 0, ratio, 0, 0);
-  g.clearRect(0, 0, width, height);
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.clearRect(0, 0, pixelWidth, pixelHeight);
   if (!model || model.frames <= 0 || !(fps > 0)) return;
+  // Everything but the loop and the playhead changes only with the model,
+  // the music, the cursor's line or the selection: drawn once into a canvas
+  // of its own and copied, so that a frame that only moves the playhead
+  // costs a copy.
+  const cache = canvas.laneCache || (canvas.laneCache = { canvas: document.createElement('canvas') });
+  const key = [view.cursorLine, view.selected && view.selected.track, view.selected && view.selected.index,
+               pixelWidth, pixelHeight, ratio, fps].join();
+  if (cache.model !== model || cache.music !== view.music || cache.key !== key) {
+    cache.model = model;
+    cache.music = view.music;
+    cache.key = key;
+    cache.canvas.width = pixelWidth;
+    cache.canvas.height = pixelHeight;
+    const still = cache.canvas.getContext('2d');
+    still.setTransform(ratio, 0, 0, ratio, 0, 0);
+    drawStill(still, view, width);
+  }
+  g.drawImage(cache.canvas, 0, 0);
+  g.setTransform(ratio, 0, 0, ratio, 0, 0);
+  const x = (frame) => frameX(model, frame, width);
+  // The loop and the playhead, which move with the state.
+  if (state && state.loopStart >= 0) {
+    const x0 = x(state.loopStart), x1 = x(Math.max(state.loopEnd, state.loopStart));
+    g.fillStyle = 'rgba(97, 175, 239, 0.15)';
+    g.fillRect(x0, 0, Math.max(1, x1 - x0), height);
+  }
+  if (state) {
+    g.fillStyle = '#ff5f56';
+    g.fillRect(Math.round(x(state.frame)), 0, 1, height);
+  }
+}
+
+// The timeline but the loop and the playhead.
+function drawStill(g, view, width) {
+  const { model, cursorLine, fps, music, selected } = view;
   const x = (frame) => frameX(model, frame, width);
   g.font = '10px system-ui, sans-serif';
   g.textBaseline = 'middle';
@@ -264,16 +300,5 @@ export function drawTimeline(canvas, view) {
     g.fillRect(0, top, g.measureText(item.text).width + 6, 12);
     g.fillStyle = '#abb2bf';
     g.fillText(item.text, 3, top + 6);
-  }
-
-  // The loop and the playhead, which move with the state.
-  if (state && state.loopStart >= 0) {
-    const x0 = x(state.loopStart), x1 = x(Math.max(state.loopEnd, state.loopStart));
-    g.fillStyle = 'rgba(97, 175, 239, 0.15)';
-    g.fillRect(x0, 0, Math.max(1, x1 - x0), height);
-  }
-  if (state) {
-    g.fillStyle = '#ff5f56';
-    g.fillRect(Math.round(x(state.frame)), 0, 1, height);
   }
 }
