@@ -186,7 +186,6 @@ function drawStill(g, view, width) {
 
   const step = secondsStep(model.frames / fps, width);
   let lastLabel = -100;  // the last order number's x
-  const labels = [];      // the lanes' names, drawn over their lanes at the end
   let curveOwner = null;  // the track whose curve path is open
   const colourTracks = {};
   (model.tracks || []).forEach((t, i) => { if (t.kind === 'colour') colourTracks[i] = true; });
@@ -253,7 +252,9 @@ function drawStill(g, view, width) {
         // A lane's band and its name at the left, over what it shows.
         g.fillStyle = item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
         g.fillRect(0, top, width, bottom - top - 1);
-        labels.push(item);
+        // Its name at the left, under the curve and the handles drawn next.
+        g.fillStyle = '#7f8794';
+        g.fillText(item.text, 3, top + 6);
         break;
       case 'curve':
         // One path a track: its pieces come one after another.
@@ -276,7 +277,8 @@ function drawStill(g, view, width) {
         const on = selected && selected.track === item.owner && selected.index === item.index;
         const lit = on || item.line === cursorLine;
         g.fillStyle = item.owner in colourTracks ? item.colour : (lit ? '#e5a00d' : '#e6e9ef');
-        g.strokeStyle = lit ? '#e5a00d' : '#111';
+        // A colour key in its colour, ringed so that it shows on its band.
+        g.strokeStyle = lit ? '#e5a00d' : (item.owner in colourTracks ? '#e6e9ef' : '#111');
         g.lineWidth = lit ? 2 : 1;
         const r = lit ? 5 : 4;
         g.beginPath();
@@ -293,12 +295,4 @@ function drawStill(g, view, width) {
   }
   if (curveOwner !== null) g.stroke();
   drawNotes(g, model, music, width);
-  g.font = '10px system-ui, sans-serif';
-  for (const item of labels) {
-    g.fillStyle = 'rgba(22, 24, 28, 0.7)';
-    const top = laneY(item.y0);
-    g.fillRect(0, top, g.measureText(item.text).width + 6, 12);
-    g.fillStyle = '#abb2bf';
-    g.fillText(item.text, 3, top + 6);
-  }
 }
