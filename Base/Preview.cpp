@@ -161,6 +161,7 @@ void PreviewSession::HandleKey(int32_t code) {
         break;
     case kKeyT:
         showStrip = !showStrip;
+        if (showStrip) core.WantNotes();
         Present();
         break;
     case kKeyF12: {

@@ -103,14 +103,20 @@ bool PreviewCore::LoadShow(ShowFault* error) {
         if (module != moduleBytes) {
             // A refused module leaves the player without one.
             moduleBytes.clear();
+            musicNotes.reset();
             if (!sound->LoadModule(module.data(), (int32_t)module.size()))
                 FatalFault(ShowFault{kModuleName, 0, kModuleRefused});
             moduleBytes = module;
+            musicNotes.reset();
             marks = MusicMarks();
             if (readMarks && !readMarks(moduleBytes.data(), (int32_t)moduleBytes.size(), &marks)) marks = MusicMarks();
         }
         // Events placed on the music ask this module's clock.
         gFxProcessor.SetMusicClock(sound->Music());
+        // The note lanes' list, made once per module (the walk is the one
+        // HITS tracks ask for, kept by the clock).
+        if (notesWanted && !musicNotes && sound->Music())
+            musicNotes = std::make_shared<const MusicNotes>(sound->Music()->Notes());
         LoadShowScript();
         loadedTimeline = BuildTimeline();
     } catch (const ShowFault& f) {
@@ -168,6 +174,17 @@ void PreviewCore::KeepAsGood() {
     goodFiles[kModuleName] = moduleBytes;
     haveGoodShow = true;
     timeline = loadedTimeline;
+    timelineVersion++;
+}
+
+void PreviewCore::WantNotes() {
+    if (notesWanted) return;
+    notesWanted = true;
+    // The module of the show on screen is the one the player holds (a reload
+    // that failed keeps it).
+    if (!musicNotes && sound && sound->Music() && haveGoodShow)
+        musicNotes = std::make_shared<const MusicNotes>(sound->Music()->Notes());
+    timeline.music = loadedTimeline.music = musicNotes;
     timelineVersion++;
 }
 

@@ -30,7 +30,9 @@
 #include "Base/FrameLoop.h"
 #include "Base/RunClock.h"
 #include "Base/System/input.h"
+#include "Base/System/music-clock.h"
 #include "Base/System/sound.h"
+#include "Base/System/sync-track.h"
 #include "Base/System/timer.h"
 #include "Base/System/utils.h"
 
@@ -54,6 +56,12 @@ struct TimelineMark {            // one [EVENT] block
     int32_t lastLine = 0;        // its last line (the last command, else the time value)
     int32_t timeLine = 0;        // the line of its TIME word
 };
+// A sync track of the show, with where each of its keys lies in the music.
+struct TimelineTrack {
+    SyncTrack track;
+    std::vector<int32_t> keyOrders, keyRows;  // per key: the row it starts on (the row's first
+                                              // visit); -1 for a key off a row or without music
+};
 struct TimelineModel {
     int64_t frames = 0;                  // the show's frame count (ShowFrameCount; without a
                                          // finish command: past the last event and pattern)
@@ -62,6 +70,11 @@ struct TimelineModel {
                                          // many rows as it has instances running at once
     std::vector<TimelineBar> bars;       // in the order their start commands run
     std::vector<TimelineMark> events;    // in the order they run
+    std::vector<TimelineTrack> tracks;   // the script's sync tracks, in file order
+    // The music's notes and rows, one list per module: a reload that keeps
+    // the module keeps the same list (hosts compare the pointer). Null
+    // without music.
+    std::shared_ptr<const MusicNotes> music;
 };
 
 // Lays the bars out in rows (TimelineModel::rows, TimelineBar::row): by layer
@@ -166,6 +179,11 @@ public:
     std::string StatusText() const;  // the native status line
     // Of the show on screen (the last good one).
     const TimelineModel& Timeline() const { return timeline; }
+    // The music's notes in the timeline (its note lanes), from now on: the
+    // walk of the whole song that finds them takes a while (seconds for a
+    // long song), so a host asks once it shows them. Each module is walked
+    // once; a reload that keeps it keeps them.
+    void WantNotes();
     // Changes when a reload or seek changed the timeline (hosts redraw it).
     int32_t TimelineVersion() const { return timelineVersion; }
     // Changes whenever the frame buffer gets a new picture to present.
@@ -209,6 +227,8 @@ private:
     ShowFault fault;
     int32_t reloads = 0;
     std::string moduleBytes;  // the music as last loaded
+    std::shared_ptr<const MusicNotes> musicNotes;  // its notes, once asked for
+    bool notesWanted = false;
     MusicMarks marks;
     TimelineModel timeline;        // of the show on screen
     TimelineModel loadedTimeline;  // of the show last loaded

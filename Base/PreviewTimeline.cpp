@@ -48,6 +48,27 @@ TimelineModel PreviewCore::BuildTimeline() const {
     for (const LayerPlan::Instance& running : plan.Instances())
         if (running.tag >= 0) model.bars[(size_t)running.tag].endFrame = model.frames;
     AssignRows(model);
+
+    // A key sits on a row when its time is that row's first visit (what
+    // "@ORDER:ROW" names); any other time is off the rows.
+    MusicClock* music = gFxProcessor.Music();
+    for (const SyncTrack& track : gFxProcessor.Tracks()) {
+        TimelineTrack lane;
+        lane.track = track;
+        for (const TrackKey& key : track.keys) {
+            int32_t order = -1, row = -1;
+            double start;
+            std::string why;
+            if (music) {
+                music->PositionAt(key.time, &order, &row);
+                if (!music->TimeOfPosition(order, row, &start, &why) || start != key.time) order = row = -1;
+            }
+            lane.keyOrders.push_back(order);
+            lane.keyRows.push_back(row);
+        }
+        model.tracks.push_back(std::move(lane));
+    }
+    model.music = musicNotes;
     return model;
 }
 

@@ -71,6 +71,19 @@ void AppendField(std::string& out, const char* name, const std::string& value) {
     out += ',';
 }
 
+// Exact enough for a key's time to a microsecond and a lane's fraction.
+void AppendNumber(std::string& out, const char* name, double value) {
+    char text[40];
+    snprintf(text, sizeof text, "\"%s\":%.10g,", name, value);
+    out += text;
+}
+
+void AppendColour(std::string& out, const char* name, double value) {
+    char text[16];
+    snprintf(text, sizeof text, "#%06X", (unsigned)value & 0xFFFFFFu);
+    AppendField(out, name, std::string(text));
+}
+
 // Ends an object or array begun by the caller, dropping a trailing comma.
 void Close(std::string& out, char bracket) {
     if (out.back() == ',') out.pop_back();
@@ -103,7 +116,76 @@ std::string StateJson(const PreviewCore& core) {
     return out;
 }
 
-std::string TimelineJson(const TimelineModel& model) {
+// The tracks as lumoraStudio.tracks() gives them (docs/web.md).
+void AppendTracks(std::string& out, const TimelineModel& model) {
+    static const char* const kTrackKinds[] = {"number", "colour", "hits"};
+    out += "\"tracks\":[";
+    for (const TimelineTrack& lane : model.tracks) {
+        const SyncTrack& track = lane.track;
+        out += '{';
+        AppendField(out, "name", track.name);
+        AppendField(out, "kind", kTrackKinds[(int)track.kind]);
+        AppendField(out, "line", track.line);
+        if (track.kind == SyncTrack::Kind::Hits) {
+            AppendField(out, "channel", track.channel);
+            AppendField(out, "instrument", track.instrument);
+            AppendNumber(out, "peak", track.peak);
+            AppendNumber(out, "decay", track.decay);
+        }
+        out += "\"keys\":[";
+        for (size_t i = 0; i < track.keys.size(); i++) {
+            const TrackKey& key = track.keys[i];
+            out += '{';
+            AppendNumber(out, "time", key.time);
+            AppendField(out, "frame", FrameAtOrAfter(key.time));
+            if (lane.keyOrders[i] >= 0) {
+                AppendField(out, "order", lane.keyOrders[i]);
+                AppendField(out, "row", lane.keyRows[i]);
+            } else {
+                out += "\"order\":null,\"row\":null,";
+            }
+            if (track.kind == SyncTrack::Kind::Colour) AppendColour(out, "value", key.value);
+            else AppendNumber(out, "value", key.value);
+            AppendField(out, "interpolation", InterpolationName(key.interpolation));
+            AppendField(out, "line", key.line);
+            Close(out, '}');
+            out += ',';
+        }
+        Close(out, ']');
+        Close(out, '}');
+        out += ',';
+    }
+    Close(out, ']');
+    out += ',';
+}
+
+// The music's notes and rows, sent once per module: {channels, notes:
+// [[time, frame, order, row, channel, instrument, note, colour]], rows:
+// [[time, order, row, first]]}, arrays for their number.
+std::string MusicJson(const MusicNotes* given) {
+    static const MusicNotes kNone;
+    const MusicNotes* music = given ? given : &kNone;
+    std::string out = "{";
+    AppendField(out, "channels", music->channels);
+    out += "\"notes\":[";
+    char text[160];
+    for (const MusicNote& note : music->notes) {
+        snprintf(text, sizeof text, "[%.10g,%lld,%d,%d,%d,%d,%d,%u],", note.time, (long long)FrameAtOrAfter(note.time),
+                 note.order, note.row, note.channel, note.instrument, note.note, InstrumentColour(note.instrument));
+        out += text;
+    }
+    Close(out, ']');
+    out += ",\"rows\":[";
+    for (const MusicRow& row : music->rows) {
+        snprintf(text, sizeof text, "[%.10g,%d,%d,%d],", row.time, row.order, row.row, row.first ? 1 : 0);
+        out += text;
+    }
+    Close(out, ']');
+    Close(out, '}');
+    return out;
+}
+
+std::string TimelineJson(const TimelineModel& model, const TimelineView& view) {
     std::string out = "{";
     AppendField(out, "frames", model.frames);
     out += "\"patternFrames\":[";
@@ -138,25 +220,36 @@ std::string TimelineJson(const TimelineModel& model) {
         out += ',';
     }
     Close(out, ']');
+    out += ',';
+    AppendTracks(out, model);
     // The core's layout of it, which the page draws and hit-tests (without
-    // the playhead: the page moves it with the state). Its corners are whole
-    // frames and lanes.
-    static const char* const kKinds[] = {"row", "patternTick", "secondTick", "bar", "label", "mark", "playhead"};
-    TimelineLayout layout = LayOutTimeline(model, -1);
-    out += ",\"layout\":{";
+    // the playhead: the page moves it with the state, and without the notes:
+    // the page has their list, sent once per module, and puts each in its
+    // channel's lane).
+    static const char* const kKinds[] = {"row",      "patternTick", "secondTick", "bar",  "label",    "mark", "playhead",
+                                         "trackLane", "curve",      "band",       "key", "noteLane", "note"};
+    TimelineLayout layout = LayOutTimeline(model, -1, view);
+    out += "\"layout\":{";
     AppendField(out, "frames", layout.frames);
-    AppendField(out, "lanes", (int64_t)layout.lanes);
+    AppendNumber(out, "lanes", layout.lanes);
+    AppendNumber(out, "tracksLane", layout.tracksLane);
+    AppendNumber(out, "notesLane", layout.notesLane);
+    AppendField(out, "notesFolded", view.notesFolded ? 1 : 0);
     out += "\"items\":[";
     for (const TimelineItem& item : layout.items) {
+        if (item.kind == TimelineItemKind::Note) continue;
         out += '{';
         AppendField(out, "kind", kKinds[(int)item.kind]);
-        AppendField(out, "x0", (int64_t)item.x0);
-        AppendField(out, "y0", (int64_t)item.y0);
-        AppendField(out, "x1", (int64_t)item.x1);
-        AppendField(out, "y1", (int64_t)item.y1);
+        AppendNumber(out, "x0", item.x0);
+        AppendNumber(out, "y0", item.y0);
+        AppendNumber(out, "x1", item.x1);
+        AppendNumber(out, "y1", item.y1);
         if (!item.text.empty()) AppendField(out, "text", item.text);
         AppendField(out, "index", item.index);
         AppendField(out, "line", item.line);
+        if (item.owner >= 0) AppendField(out, "owner", item.owner);
+        if (item.kind == TimelineItemKind::Band || item.kind == TimelineItemKind::Key)
+            AppendColour(out, "colour", item.colour);
         Close(out, '}');
         out += ',';
     }
@@ -175,6 +268,7 @@ public:
     RunClock clock{ClockSource::Frames};
     std::unique_ptr<OpenShow> show;
     std::unique_ptr<PreviewCore> core;
+    TimelineView view;
 
     // The edits are kept under their MemberName, as the core keeps them: a
     // member has one edit whatever the page's spelling of its name.
@@ -220,6 +314,14 @@ public:
     }
     void SetLoop(int64_t from, int64_t to) override {
         core->SetLoop(from, to);
+        Publish();
+    }
+    void WantNotes() override {
+        core->WantNotes();
+        Publish();
+    }
+    void FoldNotes(bool folded) override {
+        view.notesFolded = folded;
         Publish();
     }
 
@@ -285,9 +387,14 @@ public:
             gDisplay.Present();
             FlushToCanvas();
         }
-        if (core->TimelineVersion() != sentTimeline) {
+        if (core->Timeline().music != sentMusic) {
+            sentMusic = core->Timeline().music;
+            SendStudioMusic(MusicJson(sentMusic.get()));
+        }
+        if (core->TimelineVersion() != sentTimeline || view.notesFolded != sentFolded) {
             sentTimeline = core->TimelineVersion();
-            SendStudioTimeline(TimelineJson(core->Timeline()));
+            sentFolded = view.notesFolded;
+            SendStudioTimeline(TimelineJson(core->Timeline(), view));
         }
         std::string state = StateJson(*core);
         if (state != sentState) {
@@ -315,6 +422,8 @@ private:
     std::map<std::string, std::string> edits;  // as given to the core, by MemberName
     int64_t sentPicture = -1;
     int32_t sentTimeline = -1;
+    bool sentFolded = false;
+    std::shared_ptr<const MusicNotes> sentMusic;
     std::string sentState;
 };
 

@@ -5,13 +5,181 @@
 
 #include "Base/System/timer.h"
 
-TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead) {
+namespace {
+
+// Pieces of a smooth or ramp key's curve (and of a colour key's band that
+// does not step): enough for a bend to look round at any width a host has.
+constexpr int32_t kCurvePieces = 16;
+// A curve keeps off its lane's edges by this much.
+constexpr double kLanePad = 0.25;
+
+double FrameX(double seconds) { return seconds * kFramesPerSecond; }
+
+int32_t NoteLaneCount(const TimelineModel& model, const TimelineView& view) {
+    if (!model.music || model.music->channels <= 0) return 0;
+    return view.notesFolded ? 1 : model.music->channels;
+}
+
+struct Adder {
+    TimelineLayout& layout;
+    TimelineItem& Add(TimelineItemKind kind, double x0, double y0, double x1, double y1, int32_t index = -1,
+                      int32_t line = 0, int32_t owner = -1) {
+        TimelineItem item;
+        item.kind = kind;
+        item.x0 = x0;
+        item.y0 = y0;
+        item.x1 = x1;
+        item.y1 = y1;
+        item.index = index;
+        item.line = line;
+        item.owner = owner;
+        layout.items.push_back(std::move(item));
+        return layout.items.back();
+    }
+};
+
+// The lane's height for a value, between the lowest (at the bottom) and the
+// highest (at the top); the middle when they are the same.
+struct ValueScale {
+    double low, high, top, bottom;
+    double Y(double value) const {
+        if (!(high > low)) return (top + bottom) / 2;
+        return bottom - (value - low) / (high - low) * (bottom - top);
+    }
+};
+
+void LayOutNumberTrack(Adder& add, const SyncTrack& track, int32_t owner, double lane, double end) {
+    const std::vector<TrackKey>& keys = track.keys;
+    ValueScale scale{keys[0].value, keys[0].value, lane + kLanePad, lane + kTrackLaneHeight - kLanePad};
+    for (const TrackKey& key : keys) {
+        scale.low = std::min(scale.low, key.value);
+        scale.high = std::max(scale.high, key.value);
+    }
+    auto line = [&](double x0, double v0, double x1, double v1) {
+        add.Add(TimelineItemKind::Curve, x0, scale.Y(v0), x1, scale.Y(v1), -1, 0, owner);
+    };
+    if (FrameX(keys[0].time) > 0) line(0, keys[0].value, FrameX(keys[0].time), keys[0].value);
+    for (size_t i = 0; i + 1 < keys.size(); i++) {
+        const TrackKey& a = keys[i];
+        const TrackKey& b = keys[i + 1];
+        double xa = FrameX(a.time), xb = FrameX(b.time);
+        switch (a.interpolation) {
+        case Interpolation::Step:
+            line(xa, a.value, xb, a.value);
+            line(xb, a.value, xb, b.value);
+            break;
+        case Interpolation::Linear:
+            line(xa, a.value, xb, b.value);
+            break;
+        case Interpolation::Smooth:
+        case Interpolation::Ramp:
+            for (int32_t k = 0; k < kCurvePieces; k++) {
+                double u0 = (double)k / kCurvePieces, u1 = (double)(k + 1) / kCurvePieces;
+                line(xa + (xb - xa) * u0, Interpolate(a.value, b.value, u0, a.interpolation), xa + (xb - xa) * u1,
+                     Interpolate(a.value, b.value, u1, a.interpolation));
+            }
+            break;
+        }
+    }
+    if (end > FrameX(keys.back().time)) line(FrameX(keys.back().time), keys.back().value, end, keys.back().value);
+    for (size_t i = 0; i < keys.size(); i++) {
+        double x = FrameX(keys[i].time), y = scale.Y(keys[i].value);
+        add.Add(TimelineItemKind::Key, x, y, x, y, (int32_t)i, keys[i].line, owner);
+    }
+}
+
+void LayOutColourTrack(Adder& add, const SyncTrack& track, int32_t owner, double lane, double end) {
+    const std::vector<TrackKey>& keys = track.keys;
+    double top = lane + kLanePad, bottom = lane + kTrackLaneHeight - kLanePad;
+    auto band = [&](double x0, double x1, double colour) {
+        if (x1 > x0) add.Add(TimelineItemKind::Band, x0, top, x1, bottom, -1, 0, owner).colour = (uint32_t)colour;
+    };
+    band(0, FrameX(keys[0].time), keys[0].value);
+    for (size_t i = 0; i + 1 < keys.size(); i++) {
+        const TrackKey& a = keys[i];
+        const TrackKey& b = keys[i + 1];
+        double xa = FrameX(a.time), xb = FrameX(b.time);
+        if (a.interpolation == Interpolation::Step) {
+            band(xa, xb, a.value);
+            continue;
+        }
+        // Each piece in the colour the show has at its middle.
+        for (int32_t k = 0; k < kCurvePieces; k++) {
+            double middle = a.time + (b.time - a.time) * (k + 0.5) / kCurvePieces;
+            band(xa + (xb - xa) * k / kCurvePieces, xa + (xb - xa) * (k + 1) / kCurvePieces,
+                 TrackValue(track, middle));
+        }
+    }
+    band(FrameX(keys.back().time), end, keys.back().value);
+    double middle = (top + bottom) / 2;
+    for (size_t i = 0; i < keys.size(); i++) {
+        double x = FrameX(keys[i].time);
+        add.Add(TimelineItemKind::Key, x, middle, x, middle, (int32_t)i, keys[i].line, owner).colour =
+            (uint32_t)keys[i].value;
+    }
+}
+
+// Each note's pulse: up to the peak at the note, falling to 0 over the decay
+// or cut by the next note, 0 between pulses.
+void LayOutHitsTrack(Adder& add, const SyncTrack& track, int32_t owner, double lane, double end) {
+    ValueScale scale{std::min(0.0, track.peak), std::max(0.0, track.peak), lane + kLanePad,
+                     lane + kTrackLaneHeight - kLanePad};
+    auto line = [&](double x0, double v0, double x1, double v1) {
+        add.Add(TimelineItemKind::Curve, x0, scale.Y(v0), x1, scale.Y(v1), -1, 0, owner);
+    };
+    auto level = [&](double since) { return track.peak * std::max(0.0, 1 - since / track.decay); };
+    double restFrom = 0;  // where the curve last came back to 0
+    const std::vector<double>& hits = track.hits;
+    for (size_t i = 0; i < hits.size(); i++) {
+        if (i > 0 && hits[i] == hits[i - 1]) continue;
+        double x = FrameX(hits[i]);
+        double before = 0;
+        if (i > 0 && hits[i] - hits[i - 1] < track.decay) before = level(hits[i] - hits[i - 1]);
+        else if (x > restFrom) line(restFrom, 0, x, 0);
+        line(x, before, x, track.peak);
+        double stop = hits[i] + track.decay;
+        if (i + 1 < hits.size()) stop = std::min(stop, hits[i + 1]);
+        double xStop = std::min(FrameX(stop), std::max(end, x));
+        line(x, track.peak, xStop, level(xStop / kFramesPerSecond - hits[i]));
+        restFrom = xStop;
+    }
+    if (end > restFrom) line(restFrom, 0, end, 0);
+}
+
+}  // namespace
+
+uint32_t InstrumentColour(int32_t instrument) {
+    static const uint32_t kColours[] = {0xE06C75, 0x98C379, 0x61AFEF, 0xE5C07B, 0xC678DD, 0x56B6C2,
+                                        0xD19A66, 0xBE5046, 0x7EC8A0, 0x9DA5F5, 0xF0A0C8, 0xB8C040};
+    if (instrument <= 0) return 0xA0A0A0;
+    return kColours[(instrument - 1) % (int32_t)(sizeof kColours / sizeof kColours[0])];
+}
+
+double TimelineLanes(const TimelineModel& model, const TimelineView& view) {
+    return kFirstRowLane + (double)std::max<size_t>(1, model.rows.size()) +
+           (double)model.tracks.size() * kTrackLaneHeight + NoteLaneCount(model, view) * kNoteLaneHeight;
+}
+
+TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, const TimelineView& view) {
     TimelineLayout layout;
     layout.frames = model.frames;
-    layout.lanes = kFirstRowLane + (double)std::max<size_t>(1, model.rows.size());
+    layout.lanes = TimelineLanes(model, view);
+    layout.tracksLane = kFirstRowLane + (double)std::max<size_t>(1, model.rows.size());
+    layout.notesLane = layout.tracksLane + (double)model.tracks.size() * kTrackLaneHeight;
     double end = (double)model.frames;
     auto add = [&](TimelineItemKind kind, double x0, double y0, double x1, double y1, std::string text, int32_t index,
-                   int32_t line) { layout.items.push_back({kind, x0, y0, x1, y1, std::move(text), index, line}); };
+                   int32_t line) {
+        TimelineItem item;
+        item.kind = kind;
+        item.x0 = x0;
+        item.y0 = y0;
+        item.x1 = x1;
+        item.y1 = y1;
+        item.text = std::move(text);
+        item.index = index;
+        item.line = line;
+        layout.items.push_back(std::move(item));
+    };
 
     for (size_t row = 0; row < model.rows.size(); row++)
         add(TimelineItemKind::Row, 0, kFirstRowLane + (double)row, end, kFirstRowLane + (double)row + 1, "",
@@ -37,6 +205,34 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead) {
         add(TimelineItemKind::Mark, (double)mark.frame, kMarksLane, (double)mark.frame, kMarksLane + 1, "", (int32_t)i,
             mark.firstLine);
     }
+
+    Adder lanes{layout};
+    for (size_t i = 0; i < model.tracks.size(); i++) {
+        const SyncTrack& track = model.tracks[i].track;
+        double lane = layout.tracksLane + (double)i * kTrackLaneHeight;
+        add(TimelineItemKind::TrackLane, 0, lane, end, lane + kTrackLaneHeight, track.name, (int32_t)i, track.line);
+        if (track.kind == SyncTrack::Kind::Hits) LayOutHitsTrack(lanes, track, (int32_t)i, lane, end);
+        else if (track.keys.empty()) continue;
+        else if (track.kind == SyncTrack::Kind::Colour) LayOutColourTrack(lanes, track, (int32_t)i, lane, end);
+        else LayOutNumberTrack(lanes, track, (int32_t)i, lane, end);
+    }
+
+    int32_t noteLanes = NoteLaneCount(model, view);
+    for (int32_t i = 0; i < noteLanes; i++) {
+        double lane = layout.notesLane + i * kNoteLaneHeight;
+        add(TimelineItemKind::NoteLane, 0, lane, end, lane + kNoteLaneHeight,
+            view.notesFolded ? "notes" : std::to_string(i + 1), view.notesFolded ? 0 : i + 1, 0);
+    }
+    if (noteLanes > 0) {
+        const std::vector<MusicNote>& notes = model.music->notes;
+        for (size_t i = 0; i < notes.size(); i++) {
+            const MusicNote& note = notes[i];
+            double lane = layout.notesLane + (view.notesFolded ? 0 : note.channel - 1) * kNoteLaneHeight;
+            double x = FrameX(note.time);
+            lanes.Add(TimelineItemKind::Note, x, lane, x, lane + kNoteLaneHeight, (int32_t)i, 0, note.channel).colour =
+                InstrumentColour(note.instrument);
+        }
+    }
     if (playhead >= 0) add(TimelineItemKind::Playhead, (double)playhead, 0, (double)playhead, layout.lanes, "", -1, 0);
     return layout;
 }
@@ -45,6 +241,31 @@ TimelineHit HitTimeline(const TimelineLayout& layout, double x, double y, double
     TimelineHit hit;
     hit.frame = std::clamp<int64_t>(std::llround(x), 0, std::max<int64_t>(0, layout.frames - 1));
     double nearest = slack * 4;
+    // In a track's or a note lane: its nearest key or note, else the lane.
+    int32_t lane = -1;
+    for (size_t i = 0; i < layout.items.size(); i++) {
+        const TimelineItem& item = layout.items[i];
+        if ((item.kind == TimelineItemKind::TrackLane || item.kind == TimelineItemKind::NoteLane) && y >= item.y0 &&
+            y < item.y1)
+            lane = (int32_t)i;
+    }
+    if (lane >= 0) {
+        const TimelineItem& found = layout.items[(size_t)lane];
+        bool track = found.kind == TimelineItemKind::TrackLane;
+        hit.item = lane;
+        for (size_t i = 0; i < layout.items.size(); i++) {
+            const TimelineItem& item = layout.items[i];
+            bool mine = track ? item.kind == TimelineItemKind::Key && item.owner == found.index
+                              : item.kind == TimelineItemKind::Note && (found.index == 0 || item.owner == found.index);
+            double distance = std::fabs(item.x0 - x);
+            if (mine && distance <= nearest &&
+                (layout.items[(size_t)hit.item].kind == found.kind || distance < nearest)) {
+                hit.item = (int32_t)i;
+                nearest = distance;
+            }
+        }
+        return hit;
+    }
     for (size_t i = 0; i < layout.items.size(); i++) {
         const TimelineItem& item = layout.items[i];
         if (y < item.y0 || y >= item.y1) continue;

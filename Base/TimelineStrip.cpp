@@ -14,6 +14,10 @@ constexpr uint32_t kPatternTick = 0xA0A0A0;
 constexpr uint32_t kSecondTick = 0x707070;
 constexpr uint32_t kMark = 0xFFC000;
 constexpr uint32_t kPlayhead = 0xFFFFFF;
+constexpr uint32_t kTrackLane = 0x20242A;
+constexpr uint32_t kCurve = 0x61AFEF;
+constexpr uint32_t kKey = 0xFFFFFF;
+constexpr uint32_t kNoteLanes[] = {0x14161A, 0x1A1D22};
 // Bar colours, picked by the instance id so a bar keeps its colour.
 constexpr uint32_t kBarColours[] = {0x2E6FB0, 0x3E8E41, 0x9C4DB0, 0xB0662E, 0x2E9C9C, 0xA8A032, 0xB03E5A};
 
@@ -30,6 +34,17 @@ void Fill(uint32_t* pixels, int32_t width, int32_t height, int32_t rowLength, in
     }
 }
 
+// A line from x0, y0 to x1, y1, both ends drawn, clipped to the picture.
+void Line(uint32_t* pixels, int32_t width, int32_t height, int32_t rowLength, int32_t x0, int32_t y0, int32_t x1,
+          int32_t y1, uint32_t colour) {
+    int32_t steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int32_t i = 0; i <= steps; i++) {
+        int32_t x = steps ? x0 + (int32_t)std::lround((double)(x1 - x0) * i / steps) : x0;
+        int32_t y = steps ? y0 + (int32_t)std::lround((double)(y1 - y0) * i / steps) : y0;
+        if (x >= 0 && x < width && y >= 0 && y < height) pixels[(int64_t)y * rowLength + x] = colour;
+    }
+}
+
 // The longest start of text that fits width, "" when not even one character does.
 std::string Fitting(const std::string& text, int32_t width, const StripText& strip) {
     std::string cut = text;
@@ -42,12 +57,13 @@ std::string Fitting(const std::string& text, int32_t width, const StripText& str
 StripLayout LayOutStrip(const TimelineModel& model, int32_t, int32_t height, const StripText& text) {
     StripLayout layout;
     layout.rulerHeight = text.lineHeight + 3;  // the order numbers over the ticks
-    int32_t rows = std::max<int32_t>(1, (int32_t)model.rows.size());
+    // The rows and the lanes under them, in rows.
+    double rows = TimelineLanes(model) - kFirstRowLane;
     // A row holds a label; with many rows they shrink, the strip
     // taking at most half the picture.
     int32_t room = height / 2 - layout.rulerHeight;
-    layout.rowHeight = std::clamp(room / rows, 2, text.lineHeight + 1);
-    layout.height = std::min(height, layout.rulerHeight + layout.rowHeight * rows);
+    layout.rowHeight = std::clamp((int32_t)(room / rows), 2, text.lineHeight + 1);
+    layout.height = std::min(height, layout.rulerHeight + (int32_t)std::ceil(layout.rowHeight * rows));
     layout.top = height - layout.height;
     return layout;
 }
@@ -88,6 +104,11 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
     Fill(pixels, width, height, rowLength, 0, top, width, rowsTop - 1, kRuler);
 
     auto column = [&](double x) { return StripColumn(model, width, (int64_t)x); };
+    // A point on a curve: the column of its exact frame, the row of its height.
+    auto curveX = [&](double x) {
+        return model.frames > 0 ? (int32_t)std::floor(std::clamp(x, 0.0, (double)model.frames) * width / model.frames)
+                                : 0;
+    };
     int64_t seconds = model.frames / kFramesPerSecond;
     int32_t freeFrom = 0;  // where the last order number drawn leaves room
     for (const TimelineItem& item : LayOutTimeline(model, frame).items) {
@@ -139,6 +160,31 @@ void DrawTimelineStrip(uint32_t* pixels, int32_t width, int32_t height, int32_t 
         case TimelineItemKind::Playhead:
             Fill(pixels, width, height, rowLength, x0, top, x0 + 1, height, kPlayhead);
             break;
+        case TimelineItemKind::TrackLane:
+            Fill(pixels, width, height, rowLength, 0, y0, width, y1 - 1, kTrackLane);
+            if (text.draw && y1 - y0 > text.lineHeight) text.draw(1, y0, Fitting(item.text, width / 4, text));
+            break;
+        case TimelineItemKind::Curve:
+            Line(pixels, width, height, rowLength, std::min(curveX(item.x0), width - 1), y0,
+                 std::min(curveX(item.x1), width - 1), y1, kCurve);
+            break;
+        case TimelineItemKind::Band:
+            Fill(pixels, width, height, rowLength, curveX(item.x0), y0, std::max(curveX(item.x0) + 1, curveX(item.x1)),
+                 y1, item.colour);
+            break;
+        case TimelineItemKind::Key: {
+            int32_t x = std::min(curveX(item.x0), width - 1);
+            Fill(pixels, width, height, rowLength, x - 1, y0 - 1, x + 2, y0 + 2, kKey);
+            break;
+        }
+        case TimelineItemKind::NoteLane:
+            Fill(pixels, width, height, rowLength, 0, y0, width, y1, kNoteLanes[item.index % 2]);
+            break;
+        case TimelineItemKind::Note: {
+            int32_t x = std::min(curveX(item.x0), width - 1);
+            Fill(pixels, width, height, rowLength, x, y0, x + 1, std::max(y0 + 1, y1), item.colour);
+            break;
+        }
         }
     }
 }

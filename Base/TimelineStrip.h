@@ -3,8 +3,11 @@
 // numbers and second ticks on top, then the rows the model laid out
 // (AssignRows: by layer priority, instances that overlap on rows of their
 // own) with each effect instance as a bar labelled with its name (as far as
-// it fits), the event marks, and the playhead: the items LayOutTimeline lays
-// out, scaled to the strip's pixels. Pure drawing into a pixel buffer; the
+// it fits), the event marks, under the rows each sync track's lane (its
+// curve or colour band with a mark at each key, a HITS track's pulses) and
+// each music channel's note lane (a tick per note in its instrument's
+// colour), and the playhead: the items LayOutTimeline lays out, scaled to
+// the strip's pixels. Pure drawing into a pixel buffer; the
 // host draws it on the window's picture only.
 #pragma once
 

@@ -22,10 +22,18 @@ struct MusicNote {
     int32_t note;        // 1 to 120
 };
 
+// One visit of a row as the song plays (a pattern loop's repeats included).
+struct MusicRow {
+    double time;         // seconds from the song's start, as for MusicNote
+    int32_t order, row;  // the position
+    bool first;          // its first visit: the time TimeOfPosition gives the position
+};
+
 struct MusicNotes {
     int32_t channels = 0;     // the module's channels
     int32_t instruments = 0;  // its instruments, or its samples where it has none (a MOD)
     std::vector<MusicNote> notes;  // in the order they play
+    std::vector<MusicRow> rows;    // every row visited, in play order (where a key may snap)
 };
 
 class MusicClock {

@@ -11,21 +11,11 @@ const char* const kInterpolationNames[] = {"step", "linear", "smooth", "ramp"};
 
 bool Reached(double keyTime, double now) { return now >= keyTime - kAbsoluteTimeSlack; }
 
-double Blend(double from, double to, double u, Interpolation interpolation) {
-    switch (interpolation) {
-    case Interpolation::Step: return from;
-    case Interpolation::Linear: return from + (to - from) * u;
-    case Interpolation::Smooth: return from + (to - from) * (u * u * (3 - 2 * u));
-    case Interpolation::Ramp: return from + (to - from) * (u * u);
-    }
-    return from;
-}
-
 // One channel (shift 16, 8 or 0) of two colours, blended and rounded half up.
 int32_t BlendChannel(double from, double to, double u, Interpolation interpolation, int32_t shift) {
     double a = (double)(((int64_t)from >> shift) & 0xFF);
     double b = (double)(((int64_t)to >> shift) & 0xFF);
-    return (int32_t)std::floor(Blend(a, b, u, interpolation) + 0.5);
+    return (int32_t)std::floor(Interpolate(a, b, u, interpolation) + 0.5);
 }
 
 double HitsValue(const SyncTrack& track, double now) {
@@ -46,6 +36,16 @@ double HitsValue(const SyncTrack& track, double now) {
 }
 
 }  // namespace
+
+double Interpolate(double from, double to, double u, Interpolation interpolation) {
+    switch (interpolation) {
+    case Interpolation::Step: return from;
+    case Interpolation::Linear: return from + (to - from) * u;
+    case Interpolation::Smooth: return from + (to - from) * (u * u * (3 - 2 * u));
+    case Interpolation::Ramp: return from + (to - from) * (u * u);
+    }
+    return from;
+}
 
 const char* InterpolationName(Interpolation interpolation) { return kInterpolationNames[(int32_t)interpolation]; }
 
@@ -76,7 +76,7 @@ double TrackValue(const SyncTrack& track, double now) {
     double u = (now - from.time) / (to.time - from.time);
     if (!(u > 0)) u = 0;  // also a NaN from two keys at one time
     if (u > 1) u = 1;
-    if (track.kind == SyncTrack::Kind::Number) return Blend(from.value, to.value, u, from.interpolation);
+    if (track.kind == SyncTrack::Kind::Number) return Interpolate(from.value, to.value, u, from.interpolation);
     int32_t red = BlendChannel(from.value, to.value, u, from.interpolation, 16);
     int32_t green = BlendChannel(from.value, to.value, u, from.interpolation, 8);
     int32_t blue = BlendChannel(from.value, to.value, u, from.interpolation, 0);

@@ -22,6 +22,9 @@ enum class Interpolation : int32_t {
     Ramp,    // v + (next - v) * u^2
 };
 
+// The value u (0 to 1) of the way from `from` to `to`.
+double Interpolate(double from, double to, double u, Interpolation interpolation);
+
 // The script's word for it ("step", "linear", "smooth", "ramp"), and back;
 // false for any other word (exact, lower case).
 const char* InterpolationName(Interpolation interpolation);

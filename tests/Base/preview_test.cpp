@@ -407,6 +407,30 @@ TEST_F(Core, TheTimelineModelFollowsTheLoadedShow) {
     EXPECT_EQ(core->Timeline().bars.size(), 3u);
 }
 
+// The note lanes wait for a host that shows them (the walk of the song takes
+// a while), then come with every reload that keeps the module, as the same
+// list; the tracks come with each key's row.
+TEST_F(Core, TheNotesComeOnceWantedAndStayWithTheModule) {
+    EXPECT_EQ(core->Timeline().music, nullptr);
+    int32_t version = core->TimelineVersion();
+    core->WantNotes();
+    EXPECT_NE(core->TimelineVersion(), version);
+    std::shared_ptr<const MusicNotes> notes = core->Timeline().music;
+    ASSERT_NE(notes, nullptr);
+    EXPECT_GT(notes->channels, 0);
+    EXPECT_FALSE(notes->notes.empty());
+    EXPECT_FALSE(notes->rows.empty());
+
+    Save("[EFFECTS]\r\n1 ScreenClearer\r\n\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n\r\n[TRACKS]\r\n"
+         "glow @1:0 1\r\nglow @1:0+0.05 2\r\nglow @1:4 3\r\nFOLLOW 1 Color glow\r\n");
+    ASSERT_TRUE(core->Reload()) << core->Fault();
+    EXPECT_EQ(core->Timeline().music, notes);
+    ASSERT_EQ(core->Timeline().tracks.size(), 1u);
+    const TimelineTrack& glow = core->Timeline().tracks[0];
+    EXPECT_EQ(glow.keyOrders, (std::vector<int32_t>{1, -1, 1}));
+    EXPECT_EQ(glow.keyRows, (std::vector<int32_t>{0, -1, 4}));
+}
+
 // Rows: a bar takes the first row of its layer that is free by its start
 // frame, so no two bars of a row overlap; one starting in the frame another
 // ends in follows it; rows go by priority, a layer's rows together.

@@ -127,3 +127,168 @@ TEST(TimelineLayout, HitTestAgreesWithTheRectangles) {
     // A wider pixel widens the reach: at 10 frames a pixel a mark 30 frames off is hit.
     EXPECT_EQ(layout.items[(size_t)HitTimeline(layout, 133, 1.5, 10).item].index, 1);
 }
+
+namespace {
+
+TrackKey Key(double time, double value, Interpolation interpolation, int32_t line) {
+    TrackKey key;
+    key.time = time;
+    key.value = value;
+    key.interpolation = interpolation;
+    key.line = line;
+    return key;
+}
+
+// The overlap model's rows with three tracks (a number track stepping, then
+// smooth; a colour track fading linearly; HITS on two notes) and a
+// two-channel song of three notes.
+TimelineModel LaneModel() {
+    TimelineModel model = OverlapModel();
+    TimelineTrack number, colour, hits;
+    number.track.name = "Zoom";
+    number.track.line = 30;
+    number.track.keys = {Key(1, 10, Interpolation::Step, 30), Key(2, 30, Interpolation::Smooth, 31),
+                         Key(4, 20, Interpolation::Step, 32)};
+    colour.track.name = "Sky";
+    colour.track.kind = SyncTrack::Kind::Colour;
+    colour.track.keys = {Key(0, 0x000000, Interpolation::Linear, 33), Key(10, 0xFF8000, Interpolation::Step, 34)};
+    hits.track.name = "Kick";
+    hits.track.kind = SyncTrack::Kind::Hits;
+    hits.track.peak = 100;
+    hits.track.decay = 0.5;
+    hits.track.hits = {3, 3.25};
+    hits.track.line = 35;
+    model.tracks = {number, colour, hits};
+    auto music = std::make_shared<MusicNotes>();
+    music->channels = 2;
+    music->notes = {{1.0, 0, 0, 1, 1, 49}, {2.0, 0, 8, 2, 0, 50}, {2.5, 0, 12, 1, 3, 51}};
+    model.music = music;
+    return model;
+}
+
+std::vector<const TimelineItem*> ItemsOf(const TimelineLayout& layout, TimelineItemKind kind, int32_t owner) {
+    std::vector<const TimelineItem*> found;
+    for (const TimelineItem& item : layout.items)
+        if (item.kind == kind && item.owner == owner) found.push_back(&item);
+    return found;
+}
+
+}  // namespace
+
+TEST(TimelineLayout, LaysTheTracksAndTheNotesOutInLanesUnderTheRows) {
+    TimelineModel model = LaneModel();
+    TimelineLayout layout = LayOutTimeline(model, -1);
+    const double tracks = kFirstRowLane + 3;
+    EXPECT_EQ(layout.tracksLane, tracks);
+    EXPECT_EQ(layout.notesLane, tracks + 3 * kTrackLaneHeight);
+    EXPECT_EQ(layout.lanes, layout.notesLane + 2 * kNoteLaneHeight);
+    EXPECT_EQ(TimelineLanes(model), layout.lanes);
+    for (int32_t i = 0; i < 3; i++) {
+        const TimelineItem* lane = FindItem(layout, TimelineItemKind::TrackLane, i);
+        ASSERT_NE(lane, nullptr);
+        EXPECT_EQ(lane->y0, tracks + i * kTrackLaneHeight);
+        EXPECT_EQ(lane->text, model.tracks[(size_t)i].track.name);
+    }
+
+    // Number keys at their exact times, the highest value at the top of the
+    // curve's room and the lowest at its bottom; the curve joined end to end
+    // from the show's start to its end, stepping up at the second key.
+    std::vector<const TimelineItem*> keys = ItemsOf(layout, TimelineItemKind::Key, 0);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0]->x0, 70);
+    EXPECT_EQ(keys[1]->x0, 140);
+    EXPECT_EQ(keys[2]->line, 32);
+    EXPECT_GT(keys[0]->y0, keys[2]->y0);  // 10 under 20
+    EXPECT_GT(keys[2]->y0, keys[1]->y0);  // 20 under 30
+    EXPECT_GT(keys[1]->y0, tracks);
+    EXPECT_LT(keys[0]->y0, tracks + kTrackLaneHeight);
+    std::vector<const TimelineItem*> curve = ItemsOf(layout, TimelineItemKind::Curve, 0);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_EQ(curve.front()->x0, 0);
+    EXPECT_EQ(curve.back()->x1, 1000);
+    for (size_t i = 1; i < curve.size(); i++) {
+        EXPECT_EQ(curve[i]->x0, curve[i - 1]->x1) << i;
+        EXPECT_EQ(curve[i]->y0, curve[i - 1]->y1) << i;
+    }
+    bool stepped = false;
+    for (const TimelineItem* piece : curve)
+        stepped |= piece->x0 == 140 && piece->x1 == 140 && piece->y0 == keys[0]->y0 && piece->y1 == keys[1]->y0;
+    EXPECT_TRUE(stepped);
+
+    // The colour band: black at the start, the show's own colour half way,
+    // the last key's after it.
+    std::vector<const TimelineItem*> bands = ItemsOf(layout, TimelineItemKind::Band, 1);
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(bands.front()->x0, 0);
+    EXPECT_EQ(bands.back()->colour, 0xFF8000u);
+    EXPECT_EQ(bands.back()->x1, 1000);
+    for (const TimelineItem* band : bands) {
+        if (band->x0 > 350 || band->x1 <= 350) continue;
+        EXPECT_EQ(band->colour, (uint32_t)TrackValue(model.tracks[1].track, (band->x0 + band->x1) / 2 / 70));
+    }
+
+    // HITS: the second note comes before the first has decayed, so its pulse
+    // rises from what is left of the first.
+    std::vector<const TimelineItem*> pulses = ItemsOf(layout, TimelineItemKind::Curve, 2);
+    const TimelineItem* lane = FindItem(layout, TimelineItemKind::TrackLane, 2);
+    double peakY = 1e9, restY = -1e9;
+    for (const TimelineItem* piece : pulses) {
+        peakY = std::min({peakY, piece->y0, piece->y1});
+        restY = std::max({restY, piece->y0, piece->y1});
+    }
+    EXPECT_GT(peakY, lane->y0);
+    EXPECT_LT(restY, lane->y1);
+    int32_t rises = 0;
+    for (const TimelineItem* piece : pulses)
+        if (piece->x0 == piece->x1 && piece->y1 == peakY) {
+            rises++;
+            if (piece->x0 == 227.5) EXPECT_NEAR(piece->y0, restY + (peakY - restY) * 0.5, 1e-9);
+            else EXPECT_EQ(piece->y0, restY);
+        }
+    EXPECT_EQ(rises, 2);
+
+    // Notes: each channel's lane, the tick at its time, coloured by its instrument.
+    for (int32_t i = 0; i < 3; i++) {
+        const TimelineItem* note = FindItem(layout, TimelineItemKind::Note, i);
+        const MusicNote& played = model.music->notes[(size_t)i];
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->x0, played.time * 70);
+        EXPECT_EQ(note->y0, layout.notesLane + (played.channel - 1) * kNoteLaneHeight);
+        EXPECT_EQ(note->colour, InstrumentColour(played.instrument));
+    }
+    EXPECT_NE(InstrumentColour(1), InstrumentColour(3));
+
+    // Folded: one lane of every note.
+    TimelineView folded;
+    folded.notesFolded = true;
+    TimelineLayout small = LayOutTimeline(model, -1, folded);
+    EXPECT_EQ(small.lanes, small.notesLane + kNoteLaneHeight);
+    EXPECT_EQ(FindItem(small, TimelineItemKind::NoteLane, 0)->text, "notes");
+    EXPECT_EQ(FindItem(small, TimelineItemKind::Note, 1)->y0, small.notesLane);
+}
+
+TEST(TimelineLayout, HitTestFindsKeysAndNotesInTheirLanes) {
+    TimelineModel model = LaneModel();
+    TimelineLayout layout = LayOutTimeline(model, -1);
+    const double track0 = layout.tracksLane + 1, channel1 = layout.notesLane + 0.3,
+                 channel2 = layout.notesLane + kNoteLaneHeight + 0.3;
+    const struct {
+        double x, y;
+        TimelineItemKind kind;
+        int32_t index;
+    } cases[] = {
+        {72, track0, TimelineItemKind::Key, 0},          // near the first key, at any height
+        {139, track0, TimelineItemKind::Key, 1},
+        {105, track0, TimelineItemKind::TrackLane, 0},   // between keys: the lane
+        {140, layout.tracksLane + 2.5, TimelineItemKind::TrackLane, 1},  // the other track's lane
+        {71, channel1, TimelineItemKind::Note, 0},
+        {140, channel1, TimelineItemKind::NoteLane, 1},  // channel 2's note is not in channel 1's lane
+        {141, channel2, TimelineItemKind::Note, 1},
+    };
+    for (const auto& c : cases) {
+        TimelineHit hit = HitTimeline(layout, c.x, c.y, 1);
+        ASSERT_GE(hit.item, 0) << c.x << "," << c.y;
+        EXPECT_EQ(layout.items[(size_t)hit.item].kind, c.kind) << c.x << "," << c.y;
+        EXPECT_EQ(layout.items[(size_t)hit.item].index, c.index) << c.x << "," << c.y;
+    }
+}

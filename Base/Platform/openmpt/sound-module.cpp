@@ -327,7 +327,8 @@ const MusicNotes& ModuleClock::Notes() {
         int64_t key = (int64_t)order << 32 | (uint32_t)row;
         double at;
         auto seen = firstPlayed.find(key);
-        if (seen == firstPlayed.end()) {
+        bool firstVisit = seen == firstPlayed.end();
+        if (firstVisit) {
             firstPlayed[key] = played;
             std::string why;
             if (!TimeOfPosition(order, row, &at, &why)) at = (double)played / kWalkRate;
@@ -341,6 +342,7 @@ const MusicNotes& ModuleClock::Notes() {
             // end: a row lasts a tick or more.)
             if (at >= duration - (double)kWalkRead / kWalkRate) break;
         }
+        notes.rows.push_back(MusicRow{at, order, row, firstVisit});
         int32_t pattern = openmpt_module_get_order_pattern(walk, order);
         for (int32_t channel = 0; channel < notes.channels; channel++) {
             int32_t note = openmpt_module_get_pattern_row_channel_command(walk, pattern, row, channel,

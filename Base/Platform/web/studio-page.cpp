@@ -15,6 +15,7 @@ namespace {
 EM_JS(void, page_studio_archive, (char* out, int32_t size), { stringToUTF8(Module.page.archive, out, size); });
 EM_JS(void, page_studio_state, (const char* json), { Module.page.studio.state(UTF8ToString(json)); });
 EM_JS(void, page_studio_timeline, (const char* json), { Module.page.studio.timeline(UTF8ToString(json)); });
+EM_JS(void, page_studio_music, (const char* json), { Module.page.studio.music(UTF8ToString(json)); });
 EM_JS(void, page_studio_members, (const char* json), { Module.page.studio.members(UTF8ToString(json)); });
 EM_JS(void, page_studio_problem, (const char* message), { Module.page.studio.problem(UTF8ToString(message)); });
 EM_JS(void, page_studio_ready, (), { Module.page.studio.ready(); });
@@ -43,6 +44,7 @@ void ServeStudioPage(StudioRequests* requests, void (*step)()) {
 void SendStudioState(const std::string& json) { page_studio_state(json.c_str()); }
 void SendStudioTimeline(const std::string& json) { page_studio_timeline(json.c_str()); }
 void SendStudioMembers(const std::string& json) { page_studio_members(json.c_str()); }
+void SendStudioMusic(const std::string& json) { page_studio_music(json.c_str()); }
 double StudioWallSeconds() { return emscripten_get_now() / 1000.0; }
 void SendStudioProblem(const std::string& message) { page_studio_problem(message.c_str()); }
 void SendStudioReady() { page_studio_ready(); }
@@ -87,6 +89,12 @@ EMSCRIPTEN_KEEPALIVE void studio_loop_mark() {
 }
 EMSCRIPTEN_KEEPALIVE void studio_loop(double from, double to) {
     if (gRequests) gRequests->SetLoop((int64_t)from, (int64_t)to);
+}
+EMSCRIPTEN_KEEPALIVE void studio_want_notes() {
+    if (gRequests) gRequests->WantNotes();
+}
+EMSCRIPTEN_KEEPALIVE void studio_fold_notes(int32_t folded) {
+    if (gRequests) gRequests->FoldNotes(folded != 0);
 }
 // The member's bytes go to the page (page_studio_bytes); 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int32_t studio_read_member(const char* name) {

@@ -29,6 +29,10 @@ public:
     virtual void GoToStart() = 0;
     virtual void MarkLoop() = 0;
     virtual void SetLoop(int64_t from, int64_t to) = 0;
+    // The music's notes into the timeline (its note lanes) from now on.
+    virtual void WantNotes() = 0;
+    // The timeline's note lanes folded into one, or unfolded.
+    virtual void FoldNotes(bool folded) = 0;
     // A member as the show reads it now (an edit first, else the archive's);
     // false when there is none.
     virtual bool ReadMember(const std::string& name, std::string* bytes) = 0;
@@ -47,10 +51,12 @@ void ServeStudioPage(StudioRequests* requests, void (*step)());
 
 // The facts the page shows, as JSON texts (see studio.js for their fields):
 // the state of the frame on screen (after every change), the timeline (when
-// it changed), the archive's members (once).
+// it changed), the archive's members (once), the music's notes (per module).
 void SendStudioState(const std::string& json);
 void SendStudioTimeline(const std::string& json);
 void SendStudioMembers(const std::string& json);
+// The music's notes and rows (when the module changed).
+void SendStudioMusic(const std::string& json);
 // The page's wall clock in seconds (rising; its start is arbitrary).
 double StudioWallSeconds();
 // The archive could not be packed: the page says why (the studio goes on).

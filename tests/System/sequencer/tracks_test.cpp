@@ -81,6 +81,16 @@ TEST_F(Tracks, NotesCountEveryVisitOfTheirRow) {
     std::string why;
     ASSERT_TRUE(sound->Music()->TimeOfPosition(0, 4, &row4, &why));
     EXPECT_NEAR(row4, 0.96, 1e-9);
+    // Every visit of a row, the loop's repeats no first visits (where a key
+    // snaps, and which a key's "@ORDER:ROW" can name).
+    const int32_t played[] = {0, 1, 2, 3, 2, 3, 2, 3, 4, 5};
+    ASSERT_GE(notes.rows.size(), 10u);
+    for (size_t i = 0; i < 10; i++) {
+        EXPECT_EQ(notes.rows[i].row, played[i]) << i;
+        EXPECT_NEAR(notes.rows[i].time, 0.12 * (double)i, 1e-9) << i;
+        EXPECT_EQ(notes.rows[i].first, i < 4 || i > 7) << i;
+    }
+    EXPECT_EQ(notes.rows[8].time, row4);
 
     std::vector<ShowFault> faults = Load(
         "[TRACKS]\n"

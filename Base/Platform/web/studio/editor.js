@@ -2,7 +2,7 @@
 // line numbers, undo and a mark at a fault's line. scripts/web bundles it
 // with studio.js and the CodeMirror packages (pinned in package.json beside
 // it) into the site's studio.js with esbuild.
-import { EditorState } from '@codemirror/state';
+import { EditorState, Transaction } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter,
          drawSelection } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
@@ -109,5 +109,43 @@ export function createEditor(parent, text, on) {
       view.dispatch({ selection: { anchor: l.from }, effects: EditorView.scrollIntoView(l.from, { y: 'center' }) });
     },
     hasFocus: () => view.hasFocus,
+    // A line's text (1-based), '' past the end.
+    lineText(line) {
+      const doc = view.state.doc;
+      return line >= 1 && line <= doc.lines ? doc.line(line).text : '';
+    },
+    cursorLine: () => view.state.doc.lineAt(view.state.selection.main.head).number,
+    // Lines from..to (1-based, inclusive; to = from - 1 inserts before from)
+    // become text. record false: no step of the undo history (a drag's
+    // intermediate texts, its last one recorded once).
+    replaceLines(from, to, text, record = true) {
+      const doc = view.state.doc;
+      let start, end;
+      if (from > doc.lines) {
+        start = end = doc.length;
+        text = '\n' + text;
+      } else if (to < from) {
+        start = end = doc.line(from).from;
+        text += '\n';
+      } else {
+        start = doc.line(from).from;
+        end = doc.line(to).to;
+        if (text === null) {
+          // Removes the lines with their line end.
+          text = '';
+          if (to < doc.lines) end = doc.line(to + 1).from;
+          else if (from > 1) start = doc.line(from - 1).to;
+        }
+      }
+      // A step of its own in the undo, never joined to the typing before it.
+      view.dispatch({ changes: { from: start, to: end, insert: text },
+                      annotations: record ? [Transaction.userEvent.of('move.key')]
+                        : [Transaction.addToHistory.of(false)] });
+    },
+    // Text at the cursor, as typed.
+    insertAtCursor(text) {
+      const head = view.state.selection.main.head;
+      view.dispatch({ changes: { from: head, insert: text }, selection: { anchor: head + text.length } });
+    },
   };
 }

@@ -17,6 +17,7 @@ import { memberFile } from './files.js';
 import { droppedName, isTextMember, kScriptName, memberName, renamedMember, sameBytes, scriptBytes,
          scriptText } from './members.js';
 import { createSavedEdits, newShowName, showFromAddress } from './shows.js';
+import { createLanes, noteRecords, readMusic } from './lanes.js';
 import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
@@ -59,6 +60,8 @@ const shippedTexts = new Map();  // the texts as the archive holds them, by name
 let editor = null;
 let state = null;          // the program's last state (see StateJson in StudioProgram.cpp)
 let timeline = null;       // the program's timeline model
+let music = null;          // the music's notes and rows (once per module)
+let lanes = null;          // the track and note lanes' editing (lanes.js)
 let members = [];          // the archive's members [{name, size}]
 // The members the author changed or added, by name (as the program keeps
 // them, see memberName) -> size. Their bytes are the program's alone; the
@@ -160,6 +163,13 @@ function applyScript() {
 
 function scriptResult() {
   return { frame: state.frame, fault: state.fault || null };
+}
+
+// The editor's text into the show now (a key dragged or changed in the
+// timeline), without the quiet wait.
+function applyScriptNow() {
+  if (quietTimer !== null) clearTimeout(quietTimer);
+  applyScript();
 }
 
 function onEditorChange() {
@@ -361,20 +371,38 @@ function onState(json) {
 
 function onTimeline(json) {
   timeline = JSON.parse(json);
+  if (lanes) lanes.timelineChanged();
+  drawTimeline();
+}
+
+function onMusic(json) {
+  music = readMusic(json);
   drawTimeline();
 }
 
 // ---- the timeline --------------------------------------------------------------
 
 function drawTimeline() {
-  drawTimelineOn(timelineCanvas, { model: timeline, state, cursorLine, fps });
+  if (timeline && fps) timeline.fps = fps;
+  drawTimelineOn(timelineCanvas, { model: timeline, state, cursorLine, fps, music,
+                                   selected: lanes && lanes.selected() });
 }
 
-// The event the editor's cursor is on lights up in the timeline.
+// The event the editor's cursor is on lights up in the timeline, and a key
+// on that line is selected.
 function onCursorLine(line) {
   cursorLine = line;
+  if (lanes) lanes.cursorLine(line);
   drawTimeline();
 }
+
+let notesFolded = false;
+document.getElementById('fold-notes').addEventListener('click', (event) => {
+  if (!program) return;
+  notesFolded = !notesFolded;
+  event.target.textContent = notesFolded ? 'unfold notes' : 'fold notes';
+  program._studio_fold_notes(notesFolded ? 1 : 0);
+});
 
 // Click or drag: seek to the frame under the pointer; a click on a mark
 // seeks to its event's frame; a click on a bar or mark puts the editor's
@@ -394,6 +422,7 @@ function seekSoon(frame) {
 
 timelineCanvas.addEventListener('pointerdown', (event) => {
   if (!program || !timeline) return;
+  if (lanes && lanes.pointerDown(event)) return;
   const width = timelineCanvas.clientWidth;
   const hit = hitTest(timeline, event.offsetX, event.offsetY, width);
   if (hit && hit.mark) {
@@ -410,9 +439,13 @@ timelineCanvas.addEventListener('pointerdown', (event) => {
   timelineCanvas.setPointerCapture(event.pointerId);
 });
 timelineCanvas.addEventListener('pointermove', (event) => {
+  if (lanes && lanes.pointerMove(event)) return;
   if (dragging) seekSoon(xFrame(timeline, event.offsetX, timelineCanvas.clientWidth));
 });
-timelineCanvas.addEventListener('pointerup', () => { dragging = false; });
+timelineCanvas.addEventListener('pointerup', (event) => {
+  if (lanes) lanes.pointerUp(event);
+  dragging = false;
+});
 window.addEventListener('resize', drawTimeline);
 
 // ---- the picture and the sound ---------------------------------------------------
@@ -475,6 +508,7 @@ async function main() {
     studio: {
       state: onState,
       timeline: onTimeline,
+      music: onMusic,
       members: (json) => { members = JSON.parse(json); },
       ready: () => { programReady = true; },
       fault,
@@ -511,8 +545,18 @@ async function main() {
   });
   showMembers();
   if (state) editor.setFault(state.fault ? state.faultLine : 0, state.fault);
+  lanes = createLanes({
+    canvas: timelineCanvas, keyBar: document.getElementById('key-bar'),
+    editor: () => editor, timeline: () => timeline, music: () => music, fps: () => fps,
+    applyNow: applyScriptNow, redraw: drawTimeline,
+    seek: (frame) => program._studio_seek(frame),
+  });
   drawTimeline();
   message.hidden = true;
+  await nextFrame();
+  // The note lanes once the first frame is on screen: finding the notes
+  // walks the whole song once (a few seconds for a long one).
+  program._studio_want_notes();
   await nextFrame();
   readyDone();
 }
@@ -557,6 +601,10 @@ window.lumoraStudio = {
   },
   // For tests and figures: the timeline model the page draws.
   timeline: () => timeline,
+  // Every note as the note lanes show it, and the script's sync tracks.
+  notes: () => noteRecords(music),
+  tracks: () => (timeline ? timeline.tracks.map(({ keys, ...t }) =>
+    (t.kind === 'hits' ? t : { ...t, keys: keys.map((k) => ({ ...k })) })) : []),
 };
 
 main();

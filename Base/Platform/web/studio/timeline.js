@@ -2,8 +2,10 @@
 // in StudioProgram.cpp): the model (frames, patternFrames, rows, bars,
 // events) and the core's layout of it (layout.items, each with its rectangle
 // in frames across and lanes down: the ruler is lane 0, the events' marks
-// lane 1, row r lane 2 + r). This page only scales the lanes to pixels,
-// draws the items with the loop and the playhead, and finds the item under
+// lane 1, row r lane 2 + r, then the track lanes and the note lanes, one
+// lane unit as high as a row). This page only scales the lanes to pixels,
+// draws the items with the loop and the playhead, puts the music's notes
+// (sent once per module) in their channels' lanes, and finds the item under
 // a point. The sums are plain functions that node's tests call.
 
 // Heights in CSS pixels: the ruler, the marks' strip under it, one row.
@@ -41,10 +43,34 @@ function span(model, item, width) {
 
 // What is under a point among the layout's items: {mark} (the nearest
 // within 4 pixels, in the marks' lane), {bar, nearEnd} (nearEnd: in its
-// second half, where a click means its end's line), or null.
-export function hitTest(model, x, y, width) {
+// second half, where a click means its end's line), in a track's lane {key:
+// {track, index, item}} (its nearest key within 5 pixels) or {lane: track},
+// in a note lane {note} (the nearest of its notes within 3 pixels; music:
+// the page's note list) or {noteLane}, or null.
+export function hitTest(model, x, y, width, music) {
   if (!model) return null;
   let best = null;
+  for (const item of model.layout.items) {
+    if (item.kind !== 'trackLane' && item.kind !== 'noteLane') continue;
+    if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
+    if (item.kind === 'trackLane') {
+      let key = null, reach = 5;
+      for (const k of model.layout.items) {
+        if (k.kind !== 'key' || k.owner !== item.index) continue;
+        const d = Math.abs(frameX(model, k.x0, width) - x);
+        if (d <= reach && (!key || d < reach)) { key = k; reach = d; }
+      }
+      return key ? { key: { track: item.index, index: key.index, item: key } } : { lane: item.index };
+    }
+    let note = null, reach = 3;
+    const notes = music ? music.notes : [];
+    for (let i = 0; i < notes.length; i++) {
+      if (item.index && notes[i][4] !== item.index) continue;
+      const d = Math.abs(frameX(model, notes[i][0] * model.fps, width) - x);
+      if (d <= reach && (!note || d < reach)) { note = i; reach = d; }
+    }
+    return note !== null ? { note, channel: item.index } : { noteLane: item.index };
+  }
   for (const item of model.layout.items) {
     if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
     if (item.kind === 'mark') {
@@ -57,6 +83,29 @@ export function hitTest(model, x, y, width) {
     }
   }
   return best && { mark: best.mark };
+}
+
+// The music's notes in their lanes: a tick each, in its instrument's
+// colour; folded, every channel's in the one lane. Ticks in one column of
+// pixels are drawn once.
+function drawNotes(g, model, music, width) {
+  if (!music || !music.notes.length) return;
+  const lanes = [];
+  for (const item of model.layout.items)
+    if (item.kind === 'noteLane') lanes[item.index] = [laneY(item.y0) + 1, laneY(item.y1) - 2];
+  if (!lanes.length) return;
+  const scale = (model.fps * width) / model.frames;
+  let lastKey = -1;
+  for (const note of music.notes) {
+    const lane = lanes[0] || lanes[note[4]];
+    if (!lane) continue;
+    const at = Math.floor(note[0] * scale);
+    const key = at * 4096 + note[4] * 64 + (note[5] & 63);
+    if (key === lastKey) continue;
+    lastKey = key;
+    g.fillStyle = music.colours[note[7]];
+    g.fillRect(at, lane[0], 1, lane[1] - lane[0]);
+  }
 }
 
 // The event the editor's cursor is on lights up, with the bars its commands
@@ -77,21 +126,58 @@ export function secondsStep(seconds, width) {
 
 // Draws the timeline on its canvas (sized to its box, sharp on any pixel
 // ratio). view: {model, state (the program's, for the loop and the
-// playhead), cursorLine, fps}.
+// playhead), cursorLine, fps, music (the notes), selected (the selected
+// key {track, index}) and hover (the note under the pointer)}.
 export function drawTimeline(canvas, view) {
-  const { model, state, cursorLine, fps } = view;
+  const { model, state, fps } = view;
   const ratio = window.devicePixelRatio || 1;
   const width = canvas.clientWidth;
   const height = timelineHeight(model);
   if (canvas.style.height !== height + 'px') canvas.style.height = height + 'px';
-  if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
-    canvas.width = Math.round(width * ratio);
-    canvas.height = Math.round(height * ratio);
+  const pixelWidth = Math.round(width * ratio), pixelHeight = Math.round(height * ratio);
+  if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+    canvas.width = pixelWidth;
+    canvas.height = pixelHeight;
   }
   const g = canvas.getContext('2d');
-  g.setTransform(ratio, 0, 0, ratio, 0, 0);
-  g.clearRect(0, 0, width, height);
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.clearRect(0, 0, pixelWidth, pixelHeight);
   if (!model || model.frames <= 0 || !(fps > 0)) return;
+  // Everything but the loop and the playhead changes only with the model,
+  // the music, the cursor's line or the selection: drawn once into a canvas
+  // of its own and copied, so that a frame that only moves the playhead
+  // costs a copy.
+  const cache = canvas.laneCache || (canvas.laneCache = { canvas: document.createElement('canvas') });
+  const key = [view.cursorLine, view.selected && view.selected.track, view.selected && view.selected.index,
+               pixelWidth, pixelHeight, ratio, fps].join();
+  if (cache.model !== model || cache.music !== view.music || cache.key !== key) {
+    cache.model = model;
+    cache.music = view.music;
+    cache.key = key;
+    cache.canvas.width = pixelWidth;
+    cache.canvas.height = pixelHeight;
+    const still = cache.canvas.getContext('2d');
+    still.setTransform(ratio, 0, 0, ratio, 0, 0);
+    drawStill(still, view, width);
+  }
+  g.drawImage(cache.canvas, 0, 0);
+  g.setTransform(ratio, 0, 0, ratio, 0, 0);
+  const x = (frame) => frameX(model, frame, width);
+  // The loop and the playhead, which move with the state.
+  if (state && state.loopStart >= 0) {
+    const x0 = x(state.loopStart), x1 = x(Math.max(state.loopEnd, state.loopStart));
+    g.fillStyle = 'rgba(97, 175, 239, 0.15)';
+    g.fillRect(x0, 0, Math.max(1, x1 - x0), height);
+  }
+  if (state) {
+    g.fillStyle = '#ff5f56';
+    g.fillRect(Math.round(x(state.frame)), 0, 1, height);
+  }
+}
+
+// The timeline but the loop and the playhead.
+function drawStill(g, view, width) {
+  const { model, cursorLine, fps, music, selected } = view;
   const x = (frame) => frameX(model, frame, width);
   g.font = '10px system-ui, sans-serif';
   g.textBaseline = 'middle';
@@ -100,6 +186,9 @@ export function drawTimeline(canvas, view) {
 
   const step = secondsStep(model.frames / fps, width);
   let lastLabel = -100;  // the last order number's x
+  let curveOwner = null;  // the track whose curve path is open
+  const colourTracks = {};
+  (model.tracks || []).forEach((t, i) => { if (t.kind === 'colour') colourTracks[i] = true; });
   for (const item of model.layout.items) {
     const top = laneY(item.y0), bottom = laneY(item.y1);
     switch (item.kind) {
@@ -158,17 +247,52 @@ export function drawTimeline(canvas, view) {
         g.fillRect(at - (lit ? 1 : 0), top + 2, lit ? 3 : 1, bottom - top - 4);
         break;
       }
+      case 'trackLane':
+      case 'noteLane':
+        // A lane's band and its name at the left, over what it shows.
+        g.fillStyle = item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
+        g.fillRect(0, top, width, bottom - top - 1);
+        // Its name at the left, under the curve and the handles drawn next.
+        g.fillStyle = '#7f8794';
+        g.fillText(item.text, 3, top + 6);
+        break;
+      case 'curve':
+        // One path a track: its pieces come one after another.
+        if (curveOwner !== item.owner) {
+          if (curveOwner !== null) g.stroke();
+          curveOwner = item.owner;
+          g.beginPath();
+          g.strokeStyle = '#61afef';
+          g.lineWidth = 1.5;
+        }
+        g.moveTo(x(item.x0), top);
+        g.lineTo(x(item.x1), bottom);
+        break;
+      case 'band':
+        g.fillStyle = item.colour;
+        g.fillRect(x(item.x0), top, Math.max(1, x(item.x1) - x(item.x0)), bottom - top);
+        break;
+      case 'key': {
+        if (curveOwner !== null) { g.stroke(); curveOwner = null; }
+        const on = selected && selected.track === item.owner && selected.index === item.index;
+        const lit = on || item.line === cursorLine;
+        g.fillStyle = item.owner in colourTracks ? item.colour : (lit ? '#e5a00d' : '#e6e9ef');
+        // A colour key in its colour, ringed so that it shows on its band.
+        g.strokeStyle = lit ? '#e5a00d' : (item.owner in colourTracks ? '#e6e9ef' : '#111');
+        g.lineWidth = lit ? 2 : 1;
+        const r = lit ? 5 : 4;
+        g.beginPath();
+        g.moveTo(x(item.x0), top - r);
+        g.lineTo(x(item.x0) + r, top);
+        g.lineTo(x(item.x0), top + r);
+        g.lineTo(x(item.x0) - r, top);
+        g.closePath();
+        g.fill();
+        g.stroke();
+        break;
+      }
     }
   }
-
-  // The loop and the playhead, which move with the state.
-  if (state && state.loopStart >= 0) {
-    const x0 = x(state.loopStart), x1 = x(Math.max(state.loopEnd, state.loopStart));
-    g.fillStyle = 'rgba(97, 175, 239, 0.15)';
-    g.fillRect(x0, 0, Math.max(1, x1 - x0), height);
-  }
-  if (state) {
-    g.fillStyle = '#ff5f56';
-    g.fillRect(Math.round(x(state.frame)), 0, 1, height);
-  }
+  if (curveOwner !== null) g.stroke();
+  drawNotes(g, model, music, width);
 }
