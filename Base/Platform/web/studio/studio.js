@@ -547,7 +547,13 @@ async function main() {
   if (state) editor.setFault(state.fault ? state.faultLine : 0, state.fault);
   lanes = createLanes({
     canvas: timelineCanvas, keyBar: document.getElementById('key-bar'),
-    editor: () => editor, timeline: () => timeline, music: () => music, fps: () => fps,
+    // A key's line is a line of the script: with a text open, the script
+    // comes back into the editor first.
+    editor: () => {
+      if (editingName !== kScriptName) editText(kScriptName);
+      return editor;
+    },
+    timeline: () => timeline, music: () => music, fps: () => fps,
     applyNow: applyScriptNow, redraw: drawTimeline,
     seek: (frame) => program._studio_seek(frame),
   });
