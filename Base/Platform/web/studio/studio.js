@@ -12,6 +12,7 @@ import { createAudioOut } from '../audio-out.js';
 import { archiveFromAddress, createPicture, download, fetchBytes, framesPerSecond, kShowArchive, loadProgram,
          programPage, startProgram } from '../shared.js';
 import { createEditor } from './editor.js';
+import { publishSite } from './publish.js';
 import { droppedName, kScriptName, memberName, renamedMember, sameBytes, scriptBytes, scriptText } from './members.js';
 import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
@@ -299,6 +300,14 @@ document.getElementById('download-archive').addEventListener('click', () => {
     faultLine.textContent = e.message;
   }
 });
+document.getElementById('publish').addEventListener('click', async () => {
+  if (!program) return;
+  try {
+    download(await publishSite(packArchive()), 'site.zip');
+  } catch (e) {
+    faultLine.textContent = e.message;
+  }
+});
 document.getElementById('shipped').addEventListener('click', async () => {
   await saved.clear();
   location.reload();
@@ -493,6 +502,8 @@ window.lumoraStudio = {
                   heapBytes: program.HEAP8.length }),
   pixels: () => new Uint8Array(picture.pixels()),
   archive: () => packArchive(),
+  // The edited show as a static site (docs/web.md): the zip's bytes.
+  publish: () => publishSite(packArchive()),
   // For tests and figures: the timeline model the page draws.
   timeline: () => timeline,
 };
