@@ -179,9 +179,10 @@ const OptionHelp kOptions[] = {
          o.presses.push_back(press);
          return true;
      }},
-    {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile, looked\n"
-                          "up in the current folder, beside the program, then in\n"
-                          "../share/lumora/ beside the program",
+    {"--archive", "FILE", "read the data from FILE; by default velmorquenta.bigfile (the\n"
+                          "show Velmor; orbit.bigfile is the short show Orbit). A name\n"
+                          "without a folder is looked up in the current folder, beside\n"
+                          "the program, then in ../share/lumora/ beside the program",
      [](ProgramOptions& o, const char* value, std::string* error) {
          if (!*value) return Refuse(error, "--archive", "a file name", value);
          o.archive = value;

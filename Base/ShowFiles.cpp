@@ -9,21 +9,29 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ArchivePlaces(const std::string& programFolder) {
-    std::vector<std::string> places = {kArchiveName};
+std::vector<std::string> ArchivePlaces(const std::string& programFolder, const std::string& name) {
+    std::vector<std::string> places = {name};
     if (!programFolder.empty()) {
         fs::path folder = NativePath(programFolder);
-        places.push_back(NativeName(folder / kArchiveName));
-        places.push_back(NativeName((folder / ".." / "share" / "lumora" / kArchiveName).lexically_normal()));
+        places.push_back(NativeName(folder / NativePath(name)));
+        places.push_back(NativeName((folder / ".." / "share" / "lumora" / NativePath(name)).lexically_normal()));
     }
     return places;
 }
 
 std::string FindArchiveFrom(const std::string& given, const std::string& programFolder,
                             std::vector<std::string>* looked) {
-    if (!given.empty()) return given;
     std::error_code ec;
-    std::vector<std::string> places = ArchivePlaces(programFolder);
+    // A given name with a folder in it means that file; a bare one (the
+    // second show's "orbit.bigfile") is looked for where the shipped
+    // archives lie, so that it plays from any folder once installed.
+    if (!given.empty()) {
+        if (NativePath(given).has_parent_path()) return given;
+        for (const std::string& place : ArchivePlaces(programFolder, given))
+            if (fs::is_regular_file(NativePath(place), ec)) return place;
+        return given;
+    }
+    std::vector<std::string> places = ArchivePlaces(programFolder, kArchiveName);
     for (const std::string& place : places)
         if (fs::is_regular_file(NativePath(place), ec)) return place;
     if (looked) *looked = places;

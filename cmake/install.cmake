@@ -2,6 +2,7 @@
 #   P/bin/lumora
 #   P/lib/lumora/lumora-video.so                  (the video export, found from bin/ as ../lib/lumora/)
 #   P/share/lumora/velmorquenta.bigfile          (found from bin/ as ../share/lumora/)
+#   P/share/lumora/orbit.bigfile                 (the second show, lumora --archive orbit.bigfile)
 #   P/share/man/man6/lumora.6                     (manpage, from --help's option table)
 #   P/share/applications/lumora.desktop
 #   P/share/icons/hicolor/256x256/apps/lumora.png (picbuild, from the logo's letters)
@@ -41,7 +42,7 @@ add_custom_target(windows_icon DEPENDS ${LUMORA_WINDOWS_ICON})
 
 install(TARGETS lumora RUNTIME DESTINATION bin)
 install(TARGETS lumora_video LIBRARY DESTINATION lib/lumora)
-install(FILES ${CMAKE_BINARY_DIR}/velmorquenta.bigfile DESTINATION share/lumora)
+install(FILES ${CMAKE_BINARY_DIR}/velmorquenta.bigfile ${CMAKE_BINARY_DIR}/orbit.bigfile DESTINATION share/lumora)
 install(FILES ${LUMORA_MANPAGE} DESTINATION share/man/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/install/lumora.desktop DESTINATION share/applications)
 install(FILES ${LUMORA_ICON} DESTINATION share/icons/hicolor/256x256/apps)

@@ -96,6 +96,14 @@ TEST_F(InTempFolder, ArchiveSearchOrder) {
     touch("velmorquenta.bigfile");
     EXPECT_EQ(FindArchiveFrom("", bin.string(), nullptr), "velmorquenta.bigfile");
     EXPECT_EQ(FindArchiveFrom("mine.bigfile", bin.string(), nullptr), "mine.bigfile");
+
+    // A bare given name (a second shipped show) is looked for in the same
+    // places; a name with a folder is never moved.
+    touch(share / "orbit.bigfile");
+    EXPECT_EQ(FindArchiveFrom("orbit.bigfile", bin.string(), nullptr), (share / "orbit.bigfile").string());
+    EXPECT_EQ(FindArchiveFrom("./orbit.bigfile", bin.string(), nullptr), "./orbit.bigfile");
+    touch("orbit.bigfile");
+    EXPECT_EQ(FindArchiveFrom("orbit.bigfile", bin.string(), nullptr), "orbit.bigfile");
 }
 
 // F12's folder: the current one while writable, else the pictures folder,

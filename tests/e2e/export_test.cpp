@@ -1,6 +1,7 @@
 // --export: a short show encoded to a video file and read back with the FFmpeg
-// libraries: frame count and rate, the colour change on its frame, the sound's
-// length, and the failures that must leave no file behind.
+// libraries: frame count and rate, the colour change on its frame (by an
+// event and by a sync track), the sound's length, and the failures that must
+// leave no file behind.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -112,6 +113,22 @@ TEST(Export, FramesRateColourAndSoundComeOutAsTheShowRuns) {
         EXPECT_LT(facts.centreV[70], 140);
         EXPECT_NEAR(facts.audioSeconds, 177.0 / 70.0, 1.0 / 70.0 + 0.03);  // + the encoder's padding
     }
+}
+
+// A followed track in the video: the background steps from red to blue by a
+// track key at 1.0 s, in frame 70 as the headless run has it.
+TEST(Export, ATrackKeyChangesTheVideoInItsFrame) {
+    ShowRun run;
+    run.PackShow(
+        "[EFFECTS]\r\n1 ScreenClearer\r\n"
+        "[EVENT]\r\nTIME\r\n@0\r\n1 1\r\n"
+        "[EVENT]\r\nTIME\r\n@1.5\r\n99\r\n"
+        "[TRACKS]\r\nsky @0 #FF0000\r\nsky @1 #0000FF\r\nFOLLOW 1 Color sky\r\n");
+    ASSERT_EQ(run.RunPlain("--export show.mkv --scale 1"), 0) << run.errors;
+    VideoFacts facts = ReadBack((run.Folder() / "show.mkv").string());
+    ASSERT_GE(facts.centreV.size(), 71u);
+    EXPECT_GT(facts.centreV[69], 200);
+    EXPECT_LT(facts.centreV[70], 140);
 }
 
 TEST(Export, ScaleMultipliesTheSize) {

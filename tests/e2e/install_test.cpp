@@ -34,6 +34,7 @@ TEST(Install, TheInstalledTreeRunsFromAnotherFolder) {
     fs::create_directories(elsewhere);
     ASSERT_EQ(Shell("cmake --install '" LUMORA_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null"), 0);
     for (const char* file : {"bin/lumora", "lib/lumora/lumora-video.so", "share/lumora/velmorquenta.bigfile",
+                             "share/lumora/orbit.bigfile",
                              "share/man/man6/lumora.6", "share/applications/lumora.desktop",
                              "share/icons/hicolor/256x256/apps/lumora.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
@@ -43,6 +44,11 @@ TEST(Install, TheInstalledTreeRunsFromAnotherFolder) {
     std::string run = "cd '" + elsewhere.string() + "' && '" + lumora + "' --headless --frames 3 --record rec 2>err.txt";
     EXPECT_EQ(Shell(run), 0) << ReadText(elsewhere / "err.txt");
     EXPECT_TRUE(fs::is_regular_file(elsewhere / "rec/frame-000002.png"));
+    // The second show by its bare name, found in share/lumora/ as well.
+    std::string orbit = "cd '" + elsewhere.string() + "' && '" + lumora +
+                        "' --headless --frames 3 --archive orbit.bigfile --record orbit 2>err.txt";
+    EXPECT_EQ(Shell(orbit), 0) << ReadText(elsewhere / "err.txt");
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "orbit/frame-000002.png"));
     // The export's module is found from bin/ as ../lib/lumora/.
     std::string exportRun = "cd '" + elsewhere.string() + "' && '" + lumora + "' --frames 3 --export show.mkv 2>err.txt";
     EXPECT_EQ(Shell(exportRun), 0) << ReadText(elsewhere / "err.txt");

@@ -14,6 +14,7 @@
 namespace {
 
 const char kLumoraArchive[] = LUMORA_BINARY_DIR "/velmorquenta.bigfile";
+const char kOrbitArchive[] = LUMORA_BINARY_DIR "/orbit.bigfile";
 
 // Expected colour of a frame.
 struct FrameColour {
@@ -173,11 +174,11 @@ TEST(Show, DataFoldersGiveTheArchivesFrames) {
     }
 }
 
-// The number of frames a plain run of the real show presented, from --stats;
+// The number of frames a plain run of a built show presented, from --stats;
 // -1 when the run failed.
-int64_t PlayWholeShow(const std::string& args) {
+int64_t PlayWholeShow(const std::string& args, const char* archive = kLumoraArchive) {
     ShowRun run;
-    std::filesystem::copy_file(kLumoraArchive, run.Folder() / "show.bigfile");
+    std::filesystem::copy_file(archive, run.Folder() / "show.bigfile");
     int code = run.RunPlain("--headless --stats --frames 20000 " + args);
     EXPECT_EQ(code, 0) << run.errors;
     size_t at = run.output.find("frames: ");
@@ -188,6 +189,34 @@ int64_t PlayWholeShow(const std::string& args) {
 // Untouched, the show plays to its finish command (184.24 s, frame 12897) and
 // ends after the next frame, long before the 20000-frame limit.
 TEST(Show, TheWholeShowPlaysToItsFinish) { EXPECT_EQ(PlayWholeShow(""), 12899); }
+
+// The second show, Orbit, made of data alone: it plays to its finish (59.86 s,
+// frame 4190). Its tracks move the picture every frame, so a run started in
+// the middle of the plasma's ramp (from 37.5 s) and one started earlier give
+// the same bytes where they overlap, and the kick's flash (a HITS track on
+// the module's own notes) is seen: the frame on the first kick of the groove
+// is brighter than the one just before it.
+TEST(Show, OrbitPlaysToItsFinishAndItsTracksMoveWithTheMusic) {
+    EXPECT_EQ(PlayWholeShow("", kOrbitArchive), 4192);
+
+    ShowRun early, late;
+    ASSERT_EQ(early.Run("--start 39 --frames 2810", kOrbitArchive), 0) << early.errors;
+    ASSERT_EQ(late.Run("--start 40 --frames 2810", kOrbitArchive), 0) << late.errors;
+    ASSERT_EQ(late.FrameCount(), 10);
+    for (int32_t k = 2800; k < 2810; k++)
+        ASSERT_EQ(early.FrameBytes(k), late.FrameBytes(k)) << "frame " << k;
+    EXPECT_NE(late.FrameBytes(2800), late.FrameBytes(2809));
+
+    ShowRun kick;  // the groove's first kick at 1:0, frame 525
+    ASSERT_EQ(kick.Run("--start 7.48 --frames 526", kOrbitArchive), 0) << kick.errors;
+    auto brightness = [&](int32_t k) {
+        int64_t sum = 0;
+        for (uint8_t c : kick.Frame(k).rgb) sum += c;
+        return sum;
+    };
+    // Amount 80 of white lifts every channel of a dark frame by about 80.
+    EXPECT_GT(brightness(525), brightness(524) + 320 * 240 * 3 * 40);
+}
 
 // Space during the typed credits (from 67.2 s) and during the dotted
 // greeting (from 138.24 s) moves the show on early; every later event waits

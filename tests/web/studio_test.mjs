@@ -8,7 +8,8 @@
 //  - a click on an event's mark in the timeline lands on its frame and puts
 //    the editor's cursor on its line;
 //  - the transport's buttons and keys step, seek and keep the pause;
-//  - the downloaded archive, played natively, gives the same frame;
+//  - the downloaded archive, played natively, gives the same frame; the
+//    published zip, unpacked and served, gives it through the viewer's hook;
 //  - a dropped (picked) file replaces the member whose last name part it
 //    matches, and the frame is the native one for that archive; a damaged
 //    module dropped is a fault that keeps the picture;
@@ -31,7 +32,7 @@ import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { nativeFrame as nativeFrameOf } from './native-frames.mjs';
-import { launchChromium, listenToMusic, musicPeak, pageGlobals, serveSite, studioFiles } from './harness.mjs';
+import { launchChromium, listenToMusic, musicPeak, pageGlobals, serveSite, studioFiles, viewerFiles } from './harness.mjs';
 import { makePng, makeXm } from './test-files.mjs';
 
 const [webDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -41,7 +42,8 @@ const puppeteer = require('puppeteer-core');
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-studio-test-'));
 const site = path.join(scratch, 'site');
 fs.mkdirSync(site);
-for (const f of studioFiles)
+// The viewer's files too: "publish" takes them from the studio's folder.
+for (const f of new Set([...studioFiles, ...viewerFiles]))
   fs.copyFileSync(path.join(webDir, f), path.join(site, f));
 const showArchive = path.join(site, 'velmorquenta.bigfile');
 
@@ -213,6 +215,27 @@ try {
     downloadedNative === crcTitle(late, await pixels(page)), `${downloadedNative} / studio ${crcTitle(late, await pixels(page))}`);
   check('the downloaded archive is the one bigpack packs', archive.equals(fs.readFileSync(editedArchive)),
     `${archive.length} / ${fs.statSync(editedArchive).size} bytes`);
+
+  // The published site: unpacked (by Info-ZIP's unzip) and served on its
+  // own, its viewer's test hook gives the native frame of the edited show.
+  const zip = Buffer.from(await page.evaluate(async () => Array.from(await lumoraStudio.publish())));
+  const published = path.join(scratch, 'published');
+  fs.writeFileSync(path.join(scratch, 'site.zip'), zip);
+  execFileSync('unzip', ['-q', path.join(scratch, 'site.zip'), '-d', published]);
+  const publishedFiles = fs.readdirSync(published).sort();
+  const publishedSite = await serveSite(published, 'index.html');
+  const hooked = await browser.newPage();
+  try {
+    await hooked.goto(publishedSite.base + `?frames=${late + 1}`);
+    await hooked.waitForFunction(() => /^(frame|fatal)/.test(document.title), { timeout: 600000, polling: 200 });
+    const title = await hooked.title();
+    check('the published zip, unpacked and served, plays the edited show with the native frames',
+      title === downloadedNative && publishedFiles.join(' ') === 'index.html lumora.js lumora.wasm page.js velmorquenta.bigfile',
+      `${title} / native ${downloadedNative}; ${publishedFiles.join(' ')}`);
+  } finally {
+    await hooked.close();
+    publishedSite.server.close();
+  }
 
   // A dropped file (picked here): the closing picture intro\ten2.tga with
   // its pixels changed, under its last name part in upper case.

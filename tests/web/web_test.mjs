@@ -33,6 +33,8 @@ const site = path.join(scratch, 'site');
 fs.mkdirSync(site);
 for (const f of viewerFiles)
   fs.copyFileSync(path.join(webDir, f), path.join(site, f));
+// The second show, which the site carries beside the first.
+fs.copyFileSync(path.join(webDir, 'orbit.bigfile'), path.join(site, 'orbit.bigfile'));
 
 let passed = 0, failed = 0;
 function check(name, ok, detail) {
@@ -112,6 +114,15 @@ try {
   const wholeWeb = await hookTitle(`?frames=${whole}`);
   const wholeNative = nativeFrame(showArchive, whole - 1);
   check(`show, ?frames=${whole}`, wholeWeb.title === wholeNative, `${wholeWeb.title} / native ${wholeNative}`);
+
+  // The second show, Orbit, shipped beside it: its tracks at work (the kick's
+  // flash, the camera's swing, the plasma's ramp) and its last frame.
+  const orbitArchive = path.join(site, 'orbit.bigfile');
+  for (const n of [526, 1700, 2900, 4192]) {
+    const web = await hookTitle(`?frames=${n}&archive=orbit.bigfile`);
+    const native = nativeFrame(orbitArchive, n - 1);
+    check(`Orbit, ?frames=${n}`, web.title === native, `${web.title} / native ${native}`);
+  }
 
   const fault = await hookTitle('?frames=1&archive=missing.bigfile', 60000);
   check('a missing archive is named in the title', /^fatal: Can't load missing\.bigfile: 404/.test(fault.title), fault.title);

@@ -18,6 +18,7 @@ import { droppedName, isTextMember, kScriptName, memberName, renamedMember, same
          scriptText } from './members.js';
 import { createSavedEdits, newShowName, showFromAddress } from './shows.js';
 import { createLanes, noteRecords, readMusic } from './lanes.js';
+import { publishSite } from './publish.js';
 import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
 
 const kQuietMs = 100;       // an edit is reloaded this long after the last keystroke
@@ -328,6 +329,14 @@ document.getElementById('download-archive').addEventListener('click', () => {
     faultLine.textContent = e.message;
   }
 });
+document.getElementById('publish').addEventListener('click', async () => {
+  if (!program) return;
+  try {
+    download(await publishSite(packArchive()), 'site.zip');
+  } catch (e) {
+    faultLine.textContent = e.message;
+  }
+});
 document.getElementById('shipped').addEventListener('click', async () => {
   const what = show ? `every edit of ${show}; it starts again as a new show` : 'every edit and dropped file';
   if (!saved || !window.confirm(`Back to the show as shipped? This drops ${what}.`)) return;
@@ -605,6 +614,8 @@ window.lumoraStudio = {
     await nextFrame();
     return fault ? { frame: state.frame, fault } : scriptResult();
   },
+  // The edited show as a static site (docs/web.md): the zip's bytes.
+  publish: () => publishSite(packArchive()),
   // For tests and figures: the timeline model the page draws.
   timeline: () => timeline,
   // Every note as the note lanes show it, and the script's sync tracks.
