@@ -167,19 +167,9 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
     layout.tracksLane = kFirstRowLane + (double)std::max<size_t>(1, model.rows.size());
     layout.notesLane = layout.tracksLane + (double)model.tracks.size() * kTrackLaneHeight;
     double end = (double)model.frames;
+    Adder adder{layout};
     auto add = [&](TimelineItemKind kind, double x0, double y0, double x1, double y1, std::string text, int32_t index,
-                   int32_t line) {
-        TimelineItem item;
-        item.kind = kind;
-        item.x0 = x0;
-        item.y0 = y0;
-        item.x1 = x1;
-        item.y1 = y1;
-        item.text = std::move(text);
-        item.index = index;
-        item.line = line;
-        layout.items.push_back(std::move(item));
-    };
+                   int32_t line) { adder.Add(kind, x0, y0, x1, y1, index, line).text = std::move(text); };
 
     for (size_t row = 0; row < model.rows.size(); row++)
         add(TimelineItemKind::Row, 0, kFirstRowLane + (double)row, end, kFirstRowLane + (double)row + 1, "",
@@ -206,15 +196,14 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
             mark.firstLine);
     }
 
-    Adder lanes{layout};
     for (size_t i = 0; i < model.tracks.size(); i++) {
         const SyncTrack& track = model.tracks[i].track;
         double lane = layout.tracksLane + (double)i * kTrackLaneHeight;
         add(TimelineItemKind::TrackLane, 0, lane, end, lane + kTrackLaneHeight, track.name, (int32_t)i, track.line);
-        if (track.kind == SyncTrack::Kind::Hits) LayOutHitsTrack(lanes, track, (int32_t)i, lane, end);
+        if (track.kind == SyncTrack::Kind::Hits) LayOutHitsTrack(adder, track, (int32_t)i, lane, end);
         else if (track.keys.empty()) continue;
-        else if (track.kind == SyncTrack::Kind::Colour) LayOutColourTrack(lanes, track, (int32_t)i, lane, end);
-        else LayOutNumberTrack(lanes, track, (int32_t)i, lane, end);
+        else if (track.kind == SyncTrack::Kind::Colour) LayOutColourTrack(adder, track, (int32_t)i, lane, end);
+        else LayOutNumberTrack(adder, track, (int32_t)i, lane, end);
     }
 
     int32_t noteLanes = NoteLaneCount(model, view);
@@ -229,7 +218,7 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
             const MusicNote& note = notes[i];
             double lane = layout.notesLane + (view.notesFolded ? 0 : note.channel - 1) * kNoteLaneHeight;
             double x = FrameX(note.time);
-            lanes.Add(TimelineItemKind::Note, x, lane, x, lane + kNoteLaneHeight, (int32_t)i, 0, note.channel).colour =
+            adder.Add(TimelineItemKind::Note, x, lane, x, lane + kNoteLaneHeight, (int32_t)i, 0, note.channel).colour =
                 InstrumentColour(note.instrument);
         }
     }
