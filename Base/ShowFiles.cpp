@@ -21,19 +21,16 @@ std::vector<std::string> ArchivePlaces(const std::string& programFolder, const s
 
 std::string FindArchiveFrom(const std::string& given, const std::string& programFolder,
                             std::vector<std::string>* looked) {
-    std::error_code ec;
     // A given name with a folder in it means that file; a bare one (the
     // second show's "orbit.bigfile") is looked for where the shipped
     // archives lie, so that it plays from any folder once installed.
-    if (!given.empty()) {
-        if (NativePath(given).has_parent_path()) return given;
-        for (const std::string& place : ArchivePlaces(programFolder, given))
-            if (fs::is_regular_file(NativePath(place), ec)) return place;
-        return given;
-    }
-    std::vector<std::string> places = ArchivePlaces(programFolder, kArchiveName);
+    if (!given.empty() && NativePath(given).has_parent_path()) return given;
+    std::error_code ec;
+    std::vector<std::string> places = ArchivePlaces(programFolder, given.empty() ? kArchiveName : given);
     for (const std::string& place : places)
         if (fs::is_regular_file(NativePath(place), ec)) return place;
+    // A given name found nowhere is opened as given, which names the fault.
+    if (!given.empty()) return given;
     if (looked) *looked = places;
     return kArchiveName;
 }

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Base/System/tga-format.h"
+
 namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr size_t kTgaHeaderSize = 18;
 
 // libpng's own words for what it could not read.
 std::string Reason(const png_image& image) {
@@ -51,24 +52,17 @@ bool PngToTga(const unsigned char* bytes, size_t size, std::vector<unsigned char
         return false;
     }
 
-    tga->assign(kTgaHeaderSize + rgba.size(), 0);
-    unsigned char* header = tga->data();
-    header[2] = 2;  // uncompressed true colour
-    header[12] = (unsigned char)(width & 0xFF);
-    header[13] = (unsigned char)(width >> 8);
-    header[14] = (unsigned char)(height & 0xFF);
-    header[15] = (unsigned char)(height >> 8);
-    header[16] = 32;
-    header[17] = 8;  // 8 alpha bits, origin at the lower left
-    unsigned char* out = tga->data() + kTgaHeaderSize;
-    for (long long y = height - 1; y >= 0; y--) {
-        const unsigned char* in = rgba.data() + (size_t)y * (size_t)width * 4;
-        for (long long x = 0; x < width; x++, in += 4, out += 4) {
-            if (in[3] < 128) continue;  // stays 0: transparent
-            out[0] = in[2] ? in[2] : 1;  // blue
-            out[1] = in[1] ? in[1] : 1;  // green
-            out[2] = in[0] ? in[0] : 1;  // red
+    // Below half alpha the sprites' transparent 0x000000; every other pixel
+    // keeps each channel at least 1, so it is never taken for transparent.
+    std::vector<uint32_t> pixels((size_t)width * (size_t)height, 0);
+    const unsigned char* in = rgba.data();
+    for (uint32_t& p : pixels) {
+        if (in[3] >= 128) {
+            uint32_t r = in[0] ? in[0] : 1, g = in[1] ? in[1] : 1, b = in[2] ? in[2] : 1;
+            p = (r << 16) | (g << 8) | b;
         }
+        in += 4;
     }
+    *tga = EncodeTga(pixels.data(), (int32_t)width, (int32_t)height);
     return true;
 }
