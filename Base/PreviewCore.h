@@ -21,6 +21,7 @@
 // buffer (gDisplay) after each call that drew.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,6 +62,9 @@ struct TimelineTrack {
     SyncTrack track;
     std::vector<int32_t> keyOrders, keyRows;  // per key: the row it starts on (the row's first
                                               // visit); -1 for a key off a row or without music
+    // The values the live parameters it drives take (the ranges of every
+    // FOLLOW of it, met); unbounded when it drives none.
+    double low = -HUGE_VAL, high = HUGE_VAL;
 };
 struct TimelineModel {
     int64_t frames = 0;                  // the show's frame count (ShowFrameCount; without a

@@ -3,6 +3,8 @@
 // (ComputeTimeline), the instances their start and end commands make (by the
 // sequencer's own rules, LayerPlan), and the music's pattern starts.
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "Base/PreviewCore.h"
 #include "Base/System/fx-processor.h"
@@ -67,6 +69,28 @@ TimelineModel PreviewCore::BuildTimeline() const {
             lane.keyRows.push_back(row);
         }
         model.tracks.push_back(std::move(lane));
+    }
+    // Where the followed parameters bound a track's values. Ranges that do
+    // not meet (two parameters of a track with nothing in common) bound it by
+    // the widest instead, so that a dragged key can still reach each.
+    std::vector<double> widestLow(model.tracks.size(), HUGE_VAL), widestHigh(model.tracks.size(), -HUGE_VAL);
+    for (const TrackFollow& follow : gFxProcessor.Follows()) {
+        EffectDeclaration* declaration = gFxProcessor.FindDeclaration(follow.id);
+        RegistryEntry* effect = declaration ? gFxProcessor.FindEffect(declaration->name) : nullptr;
+        if (!effect || follow.track < 0 || (size_t)follow.track >= model.tracks.size()) continue;
+        std::span<const LiveParameter> live = effect->creator->Facts().live;
+        if (follow.live < 0 || (size_t)follow.live >= live.size()) continue;
+        const LiveParameter& parameter = live[(size_t)follow.live];
+        TimelineTrack& lane = model.tracks[(size_t)follow.track];
+        lane.low = std::max(lane.low, parameter.low);
+        lane.high = std::min(lane.high, parameter.high);
+        widestLow[(size_t)follow.track] = std::min(widestLow[(size_t)follow.track], parameter.low);
+        widestHigh[(size_t)follow.track] = std::max(widestHigh[(size_t)follow.track], parameter.high);
+    }
+    for (size_t i = 0; i < model.tracks.size(); i++) {
+        if (model.tracks[i].low <= model.tracks[i].high) continue;
+        model.tracks[i].low = widestLow[i];
+        model.tracks[i].high = widestHigh[i];
     }
     model.music = musicNotes;
     return model;

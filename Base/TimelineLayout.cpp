@@ -15,9 +15,16 @@ constexpr double kLanePad = 0.25;
 
 double FrameX(double seconds) { return seconds * kFramesPerSecond; }
 
-int32_t NoteLaneCount(const TimelineModel& model, const TimelineView& view) {
-    if (!model.music || model.music->channels <= 0) return 0;
-    return view.notesFolded ? 1 : model.music->channels;
+int32_t ChannelCount(const TimelineModel& model) {
+    return model.music ? std::max(0, model.music->channels) : 0;
+}
+
+double TrackLaneHeight(const TimelineView& view, const SyncTrack& track) {
+    return view.foldedTracks.count(track.name) ? kFoldedLaneHeight : kTrackLaneHeight;
+}
+
+double NoteLaneHeight(const TimelineView& view, int32_t channel) {
+    return view.foldedChannels.count(channel) ? kFoldedLaneHeight : kNoteLaneHeight;
 }
 
 struct Adder {
@@ -156,8 +163,10 @@ uint32_t InstrumentColour(int32_t instrument) {
 }
 
 double TimelineLanes(const TimelineModel& model, const TimelineView& view) {
-    return kFirstRowLane + (double)std::max<size_t>(1, model.rows.size()) +
-           (double)model.tracks.size() * kTrackLaneHeight + NoteLaneCount(model, view) * kNoteLaneHeight;
+    double lanes = kFirstRowLane + (double)std::max<size_t>(1, model.rows.size());
+    for (const TimelineTrack& lane : model.tracks) lanes += TrackLaneHeight(view, lane.track);
+    for (int32_t channel = 1; channel <= ChannelCount(model); channel++) lanes += NoteLaneHeight(view, channel);
+    return lanes;
 }
 
 TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, const TimelineView& view) {
@@ -165,7 +174,8 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
     layout.frames = model.frames;
     layout.lanes = TimelineLanes(model, view);
     layout.tracksLane = kFirstRowLane + (double)std::max<size_t>(1, model.rows.size());
-    layout.notesLane = layout.tracksLane + (double)model.tracks.size() * kTrackLaneHeight;
+    layout.notesLane = layout.tracksLane;
+    for (const TimelineTrack& lane : model.tracks) layout.notesLane += TrackLaneHeight(view, lane.track);
     double end = (double)model.frames;
     Adder adder{layout};
     auto add = [&](TimelineItemKind kind, double x0, double y0, double x1, double y1, std::string text, int32_t index,
@@ -196,29 +206,41 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
             mark.firstLine);
     }
 
+    double next = layout.tracksLane;  // where the next track's lane begins
     for (size_t i = 0; i < model.tracks.size(); i++) {
         const SyncTrack& track = model.tracks[i].track;
-        double lane = layout.tracksLane + (double)i * kTrackLaneHeight;
-        add(TimelineItemKind::TrackLane, 0, lane, end, lane + kTrackLaneHeight, track.name, (int32_t)i, track.line);
+        double lane = next;
+        next += TrackLaneHeight(view, track);
+        add(TimelineItemKind::TrackLane, 0, lane, end, next, track.name, (int32_t)i, track.line);
+        bool folded = view.foldedTracks.count(track.name) > 0;
+        layout.items.back().folded = folded;
+        if (folded) continue;
         if (track.kind == SyncTrack::Kind::Hits) LayOutHitsTrack(adder, track, (int32_t)i, lane, end);
         else if (track.keys.empty()) continue;
         else if (track.kind == SyncTrack::Kind::Colour) LayOutColourTrack(adder, track, (int32_t)i, lane, end);
         else LayOutNumberTrack(adder, track, (int32_t)i, lane, end);
     }
 
-    int32_t noteLanes = NoteLaneCount(model, view);
-    for (int32_t i = 0; i < noteLanes; i++) {
-        double lane = layout.notesLane + i * kNoteLaneHeight;
-        add(TimelineItemKind::NoteLane, 0, lane, end, lane + kNoteLaneHeight,
-            view.notesFolded ? "notes" : std::to_string(i + 1), view.notesFolded ? 0 : i + 1, 0);
+    // Each channel's lane; a note goes in its channel's lane unless folded.
+    int32_t channels = ChannelCount(model);
+    std::vector<double> noteLaneTop((size_t)channels + 1, -1);
+    double lane = layout.notesLane;
+    for (int32_t channel = 1; channel <= channels; channel++) {
+        bool folded = view.foldedChannels.count(channel) > 0;
+        add(TimelineItemKind::NoteLane, 0, lane, end, lane + NoteLaneHeight(view, channel), std::to_string(channel),
+            channel, 0);
+        layout.items.back().folded = folded;
+        if (!folded) noteLaneTop[(size_t)channel] = lane;
+        lane += NoteLaneHeight(view, channel);
     }
-    if (noteLanes > 0) {
+    if (channels > 0) {
         const std::vector<MusicNote>& notes = model.music->notes;
         for (size_t i = 0; i < notes.size(); i++) {
             const MusicNote& note = notes[i];
-            double lane = layout.notesLane + (view.notesFolded ? 0 : note.channel - 1) * kNoteLaneHeight;
+            if (note.channel < 1 || note.channel > channels || noteLaneTop[(size_t)note.channel] < 0) continue;
+            double top = noteLaneTop[(size_t)note.channel];
             double x = FrameX(note.time);
-            adder.Add(TimelineItemKind::Note, x, lane, x, lane + kNoteLaneHeight, (int32_t)i, 0, note.channel).colour =
+            adder.Add(TimelineItemKind::Note, x, top, x, top + kNoteLaneHeight, (int32_t)i, 0, note.channel).colour =
                 InstrumentColour(note.instrument);
         }
     }
@@ -245,7 +267,7 @@ TimelineHit HitTimeline(const TimelineLayout& layout, double x, double y, double
         for (size_t i = 0; i < layout.items.size(); i++) {
             const TimelineItem& item = layout.items[i];
             bool mine = track ? item.kind == TimelineItemKind::Key && item.owner == found.index
-                              : item.kind == TimelineItemKind::Note && (found.index == 0 || item.owner == found.index);
+                              : item.kind == TimelineItemKind::Note && item.owner == found.index;
             double distance = std::fabs(item.x0 - x);
             if (mine && distance <= nearest &&
                 (layout.items[(size_t)hit.item].kind == found.kind || distance < nearest)) {

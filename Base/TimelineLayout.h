@@ -7,11 +7,12 @@
 // stands at its exact time, a fraction of a frame); y counts lanes: the
 // pattern ruler is lane 0, the event marks lane 1, row r lane 2 + r; under
 // the rows each sync track has a lane kTrackLaneHeight high, and under those
-// each channel of the music a note lane kNoteLaneHeight high (or, folded,
-// one such lane for every channel).
+// each channel of the music a note lane kNoteLaneHeight high; a lane the
+// host folded is a thin row kFoldedLaneHeight high with only its name.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ constexpr double kMarksLane = 1;
 constexpr double kFirstRowLane = 2;
 constexpr double kTrackLaneHeight = 2;
 constexpr double kNoteLaneHeight = 0.75;
+constexpr double kFoldedLaneHeight = 0.5;
 
 enum class TimelineItemKind {
     Row,          // a row's band across the show; index: the row
@@ -30,14 +32,15 @@ enum class TimelineItemKind {
     Label,        // a bar's name over the bar's rectangle (hosts clip it); index: the bar
     Mark,         // an event in the marks lane, zero wide; index: the mark, line: its first line
     Playhead,     // the frame on screen, zero wide, over the whole timeline
-    TrackLane,    // a sync track's lane; index: the track, text: its name, line: its first line
+    TrackLane,    // a sync track's lane; index: the track, text: its name, line: its first line;
+                  // folded: a thin row without its curve and keys
     Curve,        // a piece of a number or HITS track's curve: a line from x0, y0 to x1, y1;
                   // owner: the track
     Band,         // a span of a colour track, filled with colour; owner: the track
     Key,          // a key's handle, a point (x0 = x1, y0 = y1: its value's height on the curve,
                   // a colour key's lane's middle); owner: the track, index: the key, line: its line
-    NoteLane,     // a channel's note lane; index: the channel (1 = the first; 0: the folded lane
-                  // of them all), text: "1", "2"... or "notes"
+    NoteLane,     // a channel's note lane; index: the channel (1 = the first), text: "1", "2"...;
+                  // folded: a thin row without its notes
     Note,         // a note as the song plays it, zero wide across its lane; index: the note in
                   // the model's music, owner: its channel, colour: its instrument's
 };
@@ -50,11 +53,16 @@ struct TimelineItem {
     int32_t line = 0;
     int32_t owner = -1;
     uint32_t colour = 0;  // 0xRRGGBB
+    bool folded = false;  // a lane the view folds
 };
 
-// What the host shows of the lanes.
+// What the host shows of the lanes: the ones its author folded. A track is
+// named, not numbered, so that its lane stays folded when a track is added
+// above it; a channel counts from 1.
 struct TimelineView {
-    bool notesFolded = false;  // the note lanes folded into one
+    std::set<std::string> foldedTracks;
+    std::set<int32_t> foldedChannels;
+    bool operator==(const TimelineView& other) const = default;
 };
 
 struct TimelineLayout {

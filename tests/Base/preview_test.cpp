@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -421,14 +422,23 @@ TEST_F(Core, TheNotesComeOnceWantedAndStayWithTheModule) {
     EXPECT_FALSE(notes->notes.empty());
     EXPECT_FALSE(notes->rows.empty());
 
-    Save("[EFFECTS]\r\n1 ScreenClearer\r\n\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n\r\n[TRACKS]\r\n"
-         "glow @1:0 1\r\nglow @1:0+0.05 2\r\nglow @1:4 3\r\nFOLLOW 1 Color glow\r\n");
+    Save("[EFFECTS]\r\n1 ScreenClearer\r\n2 Fade\r\n\r\n[EVENT]\r\nTIME\r\n0\r\n1 1\r\n\r\n[TRACKS]\r\n"
+         "glow @1:0 1\r\nglow @1:0+0.05 2\r\nglow @1:4 3\r\nFOLLOW 1 Color glow\r\nFOLLOW 2 Amount glow\r\n"
+         "free @0:0 5\r\n");
     ASSERT_TRUE(core->Reload()) << core->Fault();
     EXPECT_EQ(core->Timeline().music, notes);
-    ASSERT_EQ(core->Timeline().tracks.size(), 1u);
+    ASSERT_EQ(core->Timeline().tracks.size(), 2u);
     const TimelineTrack& glow = core->Timeline().tracks[0];
     EXPECT_EQ(glow.keyOrders, (std::vector<int32_t>{1, -1, 1}));
     EXPECT_EQ(glow.keyRows, (std::vector<int32_t>{0, -1, 4}));
+    // A track's values are bounded where both parameters it drives take
+    // them (a colour's 0..0xFFFFFF and an amount's 0..255); one that drives
+    // none is unbounded.
+    EXPECT_EQ(glow.low, 0);
+    EXPECT_EQ(glow.high, 255);
+    const TimelineTrack& free = core->Timeline().tracks[1];
+    EXPECT_TRUE(std::isinf(free.low) && free.low < 0);
+    EXPECT_TRUE(std::isinf(free.high) && free.high > 0);
 }
 
 // Rows: a bar takes the first row of its layer that is free by its start

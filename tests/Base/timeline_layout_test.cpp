@@ -258,13 +258,62 @@ TEST(TimelineLayout, LaysTheTracksAndTheNotesOutInLanesUnderTheRows) {
     }
     EXPECT_NE(InstrumentColour(1), InstrumentColour(3));
 
-    // Folded: one lane of every note.
-    TimelineView folded;
-    folded.notesFolded = true;
-    TimelineLayout small = LayOutTimeline(model, -1, folded);
-    EXPECT_EQ(small.lanes, small.notesLane + kNoteLaneHeight);
-    EXPECT_EQ(FindItem(small, TimelineItemKind::NoteLane, 0)->text, "notes");
-    EXPECT_EQ(FindItem(small, TimelineItemKind::Note, 1)->y0, small.notesLane);
+}
+
+// A folded lane is a thin row with its name and nothing in it; the lanes
+// under it move up, and every other lane keeps what it shows. A track is
+// folded by its name, a note lane by its channel.
+TEST(TimelineLayout, AFoldedLaneIsAThinRowAndTheLanesUnderItMoveUp) {
+    TimelineModel model = LaneModel();
+    TimelineLayout open = LayOutTimeline(model, -1);
+    TimelineView view;
+    view.foldedTracks = {"Sky"};
+    view.foldedChannels = {1};
+    TimelineLayout layout = LayOutTimeline(model, -1, view);
+    const double shrunk = kTrackLaneHeight - kFoldedLaneHeight;
+    EXPECT_EQ(layout.notesLane, open.notesLane - shrunk);
+    EXPECT_EQ(layout.lanes, open.lanes - shrunk - (kNoteLaneHeight - kFoldedLaneHeight));
+    EXPECT_EQ(TimelineLanes(model, view), layout.lanes);
+
+    const TimelineItem* sky = FindItem(layout, TimelineItemKind::TrackLane, 1);
+    EXPECT_TRUE(sky->folded);
+    EXPECT_EQ(sky->text, "Sky");
+    EXPECT_EQ(sky->y1 - sky->y0, kFoldedLaneHeight);
+    EXPECT_TRUE(ItemsOf(layout, TimelineItemKind::Band, 1).empty());
+    EXPECT_TRUE(ItemsOf(layout, TimelineItemKind::Key, 1).empty());
+    // The tracks on either side are whole; the one under it sits higher.
+    EXPECT_FALSE(FindItem(layout, TimelineItemKind::TrackLane, 0)->folded);
+    EXPECT_EQ(ItemsOf(layout, TimelineItemKind::Key, 0).size(), 3u);
+    const TimelineItem* kick = FindItem(layout, TimelineItemKind::TrackLane, 2);
+    EXPECT_EQ(kick->y0, FindItem(open, TimelineItemKind::TrackLane, 2)->y0 - shrunk);
+    std::vector<const TimelineItem*> pulses = ItemsOf(layout, TimelineItemKind::Curve, 2);
+    ASSERT_EQ(pulses.size(), ItemsOf(open, TimelineItemKind::Curve, 2).size());
+    EXPECT_EQ(pulses[0]->y0, ItemsOf(open, TimelineItemKind::Curve, 2)[0]->y0 - shrunk);
+
+    // Channel 1 folded: its notes are left out, channel 2's lie in its lane,
+    // which follows the thin row.
+    const TimelineItem* first = FindItem(layout, TimelineItemKind::NoteLane, 1);
+    const TimelineItem* second = FindItem(layout, TimelineItemKind::NoteLane, 2);
+    EXPECT_TRUE(first->folded);
+    EXPECT_FALSE(second->folded);
+    EXPECT_EQ(first->text, "1");
+    EXPECT_EQ(second->y0, first->y1);
+    EXPECT_EQ(ItemsOf(layout, TimelineItemKind::Note, 1).size(), 0u);
+    std::vector<const TimelineItem*> notes = ItemsOf(layout, TimelineItemKind::Note, 2);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->y0, second->y0);
+
+    // The hit test finds the folded lane itself, not a key under it.
+    TimelineHit hit = HitTimeline(layout, 0, sky->y0 + 0.1, 1);
+    ASSERT_GE(hit.item, 0);
+    EXPECT_EQ(&layout.items[(size_t)hit.item], sky);
+    hit = HitTimeline(layout, 70, first->y0 + 0.1, 1);
+    EXPECT_EQ(&layout.items[(size_t)hit.item], first);
+
+    // A view naming no track or channel of the model folds nothing.
+    view.foldedTracks = {"NoSuchTrack"};
+    view.foldedChannels = {9};
+    EXPECT_EQ(LayOutTimeline(model, -1, view).lanes, open.lanes);
 }
 
 TEST(TimelineLayout, HitTestFindsKeysAndNotesInTheirLanes) {

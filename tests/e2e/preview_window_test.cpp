@@ -42,11 +42,12 @@ protected:
         screen = std::make_unique<VirtualScreen>(run.Folder());
         ASSERT_FALSE(screen->display.empty()) << TextOf(run.Folder() / "xvfb.txt");
     }
-    // Starts the preview with these further arguments and waits for its window.
-    void Launch(const std::string& arguments = "") {
+    // Starts the preview with these further arguments and waits for its
+    // window; source: where the data comes from.
+    void Launch(const std::string& arguments = "", const std::string& source = "--data show") {
         // In the run's folder, where F12 saves its pictures.
         std::string command = "cd '" + run.Folder().string() + "' && exec '" LUMORA_BINARY_DIR
-                              "/lumora' --window --watch --data show" + arguments;
+                              "/lumora' --window --watch " + source + arguments;
         pid = StartProgram({"/bin/sh", "-c", command},
                            {"DISPLAY=" + screen->display, "SDL_AUDIODRIVER=disk",
                             "SDL_DISKAUDIOFILE=" + (run.Folder() / "sound.raw").string(),
@@ -103,9 +104,9 @@ protected:
     }
 
     // An editor's save: a new file renamed over the script.
-    void Save(const std::string& script) {
-        std::ofstream(run.Folder() / "show" / "velmor.script.new", std::ios::binary) << script;
-        fs::rename(run.Folder() / "show" / "velmor.script.new", run.Folder() / "show" / "velmor.script");
+    void Save(const std::string& script, const char* folder = "show") {
+        std::ofstream(run.Folder() / folder / "velmor.script.new", std::ios::binary) << script;
+        fs::rename(run.Folder() / folder / "velmor.script.new", run.Folder() / folder / "velmor.script");
     }
 
     ShowRun run;
@@ -149,6 +150,25 @@ TEST_F(PreviewWindow, ASaveAndTheTransportKeysReachThePreview) {
     pid = -1;
     ASSERT_TRUE(status != -1 && WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << TextOf(run.Folder() / "stderr.txt");
+}
+
+// Loose files over an archive: the folder's script stands over the
+// archive's (blue), the music comes from the archive, and a save in the
+// folder reaches the preview at the same frame.
+TEST_F(PreviewWindow, ALooseFileOverTheArchiveIsWatched) {
+    fs::create_directories(run.Folder() / "mine");
+    Save(Show("65280"), "mine");
+    ASSERT_NO_FATAL_FAILURE(Launch("", "--data mine --archive show.bigfile"));
+    Key("p");
+    Picture picture;
+    int64_t paused = Screenshot(&picture);
+    ASSERT_GE(paused, 0);
+    EXPECT_TRUE(picture.IsFilledWith(0x00FF00)) << TextOf(run.Folder() / "stderr.txt");
+
+    Save(Show("16711680"), "mine");
+    bool red = WaitUntil([&] { return Screenshot(&picture) == paused && picture.IsFilledWith(0xFF0000); },
+                         std::chrono::seconds(15));
+    EXPECT_TRUE(red) << TextOf(run.Folder() / "stderr.txt");
 }
 
 // --start opens the preview at that time, playing; past the show's end it
