@@ -5,6 +5,7 @@
 // (PreviewCore) does all the show's work, as in the native --watch window:
 // this host only feeds it the page's requests and the wall clock, puts its
 // frames on the canvas and tells the page the status and the timeline.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -126,6 +127,12 @@ void AppendTracks(std::string& out, const TimelineModel& model) {
         AppendField(out, "name", track.name);
         AppendField(out, "kind", kTrackKinds[(int)track.kind]);
         AppendField(out, "line", track.line);
+        // The range its followed parameters take (a number key dragged in
+        // value stays in it); left out when unbounded.
+        if (track.kind == SyncTrack::Kind::Number && std::isfinite(lane.low) && std::isfinite(lane.high)) {
+            AppendNumber(out, "low", lane.low);
+            AppendNumber(out, "high", lane.high);
+        }
         if (track.kind == SyncTrack::Kind::Hits) {
             AppendField(out, "channel", track.channel);
             AppendField(out, "instrument", track.instrument);
@@ -234,7 +241,6 @@ std::string TimelineJson(const TimelineModel& model, const TimelineView& view) {
     AppendNumber(out, "lanes", layout.lanes);
     AppendNumber(out, "tracksLane", layout.tracksLane);
     AppendNumber(out, "notesLane", layout.notesLane);
-    AppendField(out, "notesFolded", view.notesFolded ? 1 : 0);
     out += "\"items\":[";
     for (const TimelineItem& item : layout.items) {
         if (item.kind == TimelineItemKind::Note) continue;
@@ -248,6 +254,7 @@ std::string TimelineJson(const TimelineModel& model, const TimelineView& view) {
         AppendField(out, "index", item.index);
         AppendField(out, "line", item.line);
         if (item.owner >= 0) AppendField(out, "owner", item.owner);
+        if (item.folded) out += "\"folded\":true,";
         if (item.kind == TimelineItemKind::Band || item.kind == TimelineItemKind::Key)
             AppendColour(out, "colour", item.colour);
         Close(out, '}');
@@ -320,8 +327,14 @@ public:
         core->WantNotes();
         Publish();
     }
-    void FoldNotes(bool folded) override {
-        view.notesFolded = folded;
+    void FoldTrack(const std::string& name, bool folded) override {
+        if (folded) view.foldedTracks.insert(name);
+        else view.foldedTracks.erase(name);
+        Publish();
+    }
+    void FoldChannel(int32_t channel, bool folded) override {
+        if (folded) view.foldedChannels.insert(channel);
+        else view.foldedChannels.erase(channel);
         Publish();
     }
 
@@ -391,9 +404,9 @@ public:
             sentMusic = core->Timeline().music;
             SendStudioMusic(MusicJson(sentMusic.get()));
         }
-        if (core->TimelineVersion() != sentTimeline || view.notesFolded != sentFolded) {
+        if (core->TimelineVersion() != sentTimeline || view != sentView) {
             sentTimeline = core->TimelineVersion();
-            sentFolded = view.notesFolded;
+            sentView = view;
             SendStudioTimeline(TimelineJson(core->Timeline(), view));
         }
         std::string state = StateJson(*core);
@@ -422,7 +435,7 @@ private:
     std::map<std::string, std::string> edits;  // as given to the core, by MemberName
     int64_t sentPicture = -1;
     int32_t sentTimeline = -1;
-    bool sentFolded = false;
+    TimelineView sentView;
     std::shared_ptr<const MusicNotes> sentMusic;
     std::string sentState;
 };

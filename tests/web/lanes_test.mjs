@@ -2,6 +2,12 @@
 //  - a colour track's key dragged to another row rewrites its line in the
 //    editor as @ORDER:ROW, the frame shows the new value, tracks() tells the
 //    key, and one undo brings the line back;
+//  - a number key dragged far up stays in the range of the parameter its
+//    track drives;
+//  - a click on a lane's name folds it to a thin row, another opens it; a
+//    note lane folds on its own;
+//  - hovering a note shows the tooltip element with its name, instrument
+//    and ORDER:ROW, and leaving the timeline hides it;
 //  - notes() of a small module whose notes are known (a pattern loop
 //    repeats two of its rows), dropped with a script for it.
 // Ends with "N passed, N failed".
@@ -115,6 +121,94 @@ try {
   await page.keyboard.up('Control');
   const undone = await page.evaluate((n) => lumoraStudio.script().split('\n')[n - 1], keyLine);
   check('one undo takes the whole drag back', undone === 'Sky @0:16 #FF0000   // the red', undone);
+
+  // Lines' OffsetX takes -320..320: its track's first key, dragged far up,
+  // stops at 320.
+  const ranged = script + 'Shift @0:0 300\nShift @1:0 0\nFOLLOW 8 OffsetX Shift\n';
+  const rangedSet = await page.evaluate((t) => lumoraStudio.setScript(t), ranged);
+  const shiftLine = ranged.split('\n').indexOf('Shift @0:0 300') + 1;
+  const shift = await page.evaluate(() => {
+    const model = lumoraStudio.timeline();
+    const canvas = document.getElementById('timeline');
+    canvas.scrollIntoView();
+    const box = canvas.getBoundingClientRect();
+    const track = model.tracks.findIndex((t) => t.name === 'Shift');
+    const key = model.layout.items.find((i) => i.kind === 'key' && i.owner === track && i.index === 0);
+    return { x: box.left + (key.x0 / model.frames) * canvas.clientWidth + 1, y: box.top + 44 + (key.y0 - 2) * 16,
+             range: [model.tracks[track].low, model.tracks[track].high] };
+  });
+  await page.mouse.move(shift.x, shift.y);
+  await page.mouse.down();
+  await page.mouse.move(shift.x, shift.y - 80, { steps: 8 });
+  await page.mouse.up();
+  for (let i = 0; i < 3; i++) await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  const shifted = await page.evaluate((n) => lumoraStudio.script().split('\n')[n - 1], shiftLine);
+  check("a number key dragged past its parameter's range stops at its end",
+    rangedSet.fault === null && shift.range.join() === '-320,320' && shifted === 'Shift @0:0 320',
+    `${JSON.stringify(rangedSet)} range ${shift.range}, line "${shifted}"`);
+
+  // Folding: a click on a lane's name folds it to a thin row (its keys gone,
+  // the lanes under it moved up); the next click opens it again. A note lane
+  // folds on its own.
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));  // no double-click with the drag's
+  const laneAt = (kind, index) => page.evaluate((k, n) => {
+    const model = lumoraStudio.timeline();
+    const canvas = document.getElementById('timeline');
+    const box = canvas.getBoundingClientRect();
+    const lane = model.layout.items.find((i) => i.kind === k && i.index === n);
+    return { x: box.left + 16, y: box.top + 44 + (lane.y0 - 2) * 16 + 4, folded: !!lane.folded,
+             lanes: model.layout.lanes,
+             keys: model.layout.items.filter((i) => i.kind === 'key' && i.owner === n).length };
+  }, kind, index);
+  const skyOpen = await laneAt('trackLane', 0);
+  await page.mouse.click(skyOpen.x, skyOpen.y);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  const skyFolded = await laneAt('trackLane', 0);
+  const channelOpen = await laneAt('noteLane', 2);
+  await page.mouse.click(channelOpen.x, channelOpen.y);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  const channelFolded = await laneAt('noteLane', 2);
+  const others = await page.evaluate(() => lumoraStudio.timeline().layout.items
+    .filter((i) => (i.kind === 'noteLane' || i.kind === 'trackLane') && i.folded).map((i) => `${i.kind} ${i.index}`));
+  // (The page may have scrolled as the timeline grew shorter.)
+  const skyNow = await laneAt('trackLane', 0);
+  await page.mouse.click(skyNow.x, skyNow.y - 2);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+  const skyAgain = await laneAt('trackLane', 0);
+  check("a click on a lane's name folds it to a thin row, and opens it again; a channel folds on its own",
+    !skyOpen.folded && skyOpen.keys === 2 && skyFolded.folded && skyFolded.keys === 0 &&
+    skyFolded.lanes === skyOpen.lanes - 1.5 && channelFolded.folded && channelFolded.lanes === skyFolded.lanes - 0.25 &&
+    others.join() === 'trackLane 0,noteLane 2' && !skyAgain.folded && skyAgain.keys === 2,
+    JSON.stringify({ skyOpen, skyFolded, channelFolded, others, skyAgain }));
+
+  // The tooltip: over a note of channel 1, beside the pointer; gone once the
+  // pointer leaves the timeline.
+  const noteAt = await page.evaluate(() => {
+    const model = lumoraStudio.timeline();
+    const canvas = document.getElementById('timeline');
+    const box = canvas.getBoundingClientRect();
+    const lane = model.layout.items.find((i) => i.kind === 'noteLane' && i.index === 1);
+    const notes = lumoraStudio.notes().filter((n) => n.channel === 1);
+    const note = notes.find((n) => n.time > 10);
+    // The notes a pixel or two away may be the nearer one.
+    const near = notes.filter((n) => Math.abs(n.time - note.time) < 0.5).map((n) => `${n.order}:${n.row}`);
+    return { x: box.left + (note.time * 70 / model.frames) * canvas.clientWidth,
+             y: box.top + 44 + (lane.y0 - 2) * 16 + 6, near };
+  });
+  await page.mouse.move(noteAt.x, noteAt.y);
+  const tip = await page.evaluate(() => {
+    const element = document.getElementById('tip');
+    const box = element.getBoundingClientRect();
+    return { hidden: element.hidden, text: element.textContent, left: box.left, top: box.top,
+             title: document.getElementById('timeline').title };
+  });
+  await page.mouse.move(5, 5);
+  const tipGone = await page.evaluate(() => document.getElementById('tip').hidden);
+  const where = (tip.text.match(/  (\d+:\d+)  /) || [])[1];
+  check('hovering a note shows its tooltip beside the pointer, leaving hides it',
+    !tip.hidden && /^[A-G][-#]\d  instrument \d+  \d+:\d+  channel 1$/.test(tip.text) && noteAt.near.includes(where) &&
+    Math.abs(tip.left - noteAt.x) < 40 && tip.top > noteAt.y && tip.title === '' && tipGone,
+    JSON.stringify({ tip, near: noteAt.near, tipGone }));
 
   // A show on a module of its own: its notes as the song plays them.
   const small = '[EFFECTS]\n1 ScreenClearer\n\n[EVENT]\nTIME\n@0:0\n1 1\n';

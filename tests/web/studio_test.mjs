@@ -18,9 +18,12 @@
 //  - edits survive a reload of the page; "back to the show as shipped" asks,
 //    then drops them;
 //  - "New show" opens the starter script over the archive, apart from the
-//    shipped show's edits; a dropped XM is its music and plays;
+//    shipped show's edits; a dropped XM is its music and plays; "delete
+//    show" asks, then deletes it with its edits and leaves the shipped
+//    show's;
 //  - a text the effects read opens in the editor and reloads as the script does;
-//  - ?archive=NAME fetches another archive (a missing one is named).
+//  - ?archive=NAME fetches another archive (a missing one is named) and the
+//    show list names it.
 //  - played, the music sounds and the picture advances; paused, silence.
 // Ends with "N passed, N failed".
 //
@@ -43,7 +46,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-studio-test-'));
 const site = path.join(scratch, 'site');
 fs.mkdirSync(site);
 // The viewer's files too: "publish" takes them from the studio's folder.
-for (const f of new Set([...studioFiles, ...viewerFiles]))
+for (const f of new Set([...studioFiles, ...viewerFiles, 'orbit.bigfile']))
   fs.copyFileSync(path.join(webDir, f), path.join(site, f));
 const showArchive = path.join(site, 'velmorquenta.bigfile');
 
@@ -357,6 +360,30 @@ try {
     velmor.script.endsWith('// a shipped-show edit\n') && JSON.stringify(velmor.edited) === '["velmor.script"]',
     JSON.stringify(velmor.edited));
 
+  // The new show deleted: asked first, then gone from the list with its
+  // edits (opened again it starts afresh); the shipped show cannot be.
+  const shippedDeletable = await page.evaluate(() => !document.getElementById('delete-show').disabled);
+  await Promise.all([page.waitForNavigation(), page.select('#shows', 'show-1')]);
+  await page.evaluate(() => lumoraStudio.ready);
+  asked = '';
+  await Promise.all([page.waitForNavigation(), page.click('#delete-show')]);
+  await page.evaluate(() => lumoraStudio.ready);
+  const afterDelete = await page.evaluate(() => ({
+    shows: [...document.querySelectorAll('#shows option')].map((o) => o.value), address: location.search,
+    script: lumoraStudio.script() }));
+  const stored = await page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open('lumora-studio', 1);
+    request.onsuccess = () => {
+      const keys = request.result.transaction('edits').objectStore('edits').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+    };
+  }));
+  check('"delete show" asks, then deletes the show and its edits; the shipped show keeps its own',
+    !shippedDeletable && /^Delete the show show-1\?/.test(asked) && afterDelete.address === '' &&
+    JSON.stringify(afterDelete.shows) === '[""]' && afterDelete.script === velmor.script &&
+    JSON.stringify(stored) === JSON.stringify(['velmorquenta.bigfile\nvelmor.script']),
+    JSON.stringify({ asked, shippedDeletable, ...afterDelete, script: undefined, stored }));
+
   // A text the effects read opens in the editor beside the script; typing in
   // it reloads it as an edit of that member.
   await page.select('#editing', 'musikerliste.txt');
@@ -380,6 +407,13 @@ try {
   check('studio.html?archive= names a missing archive', /^fatal: Can't load missing\.bigfile: 404/.test(await missing.title()),
     await missing.title());
   await missing.close();
+  const orbit = await browser.newPage();
+  await orbit.goto(base + 'studio.html?archive=orbit.bigfile');
+  await orbit.waitForFunction(() => window.lumoraStudio, { timeout: 60000 });
+  await orbit.evaluate(() => lumoraStudio.ready);
+  const orbitName = await orbit.evaluate(() => document.querySelector('#shows option').textContent);
+  check('the show list names the archive that is open', orbitName === 'orbit.bigfile (as shipped)', orbitName);
+  await orbit.close();
 } catch (e) {
   check('the studio test ran to its end', false, e.stack || String(e));
 } finally {

@@ -93,8 +93,11 @@ EMSCRIPTEN_KEEPALIVE void studio_loop(double from, double to) {
 EMSCRIPTEN_KEEPALIVE void studio_want_notes() {
     if (gRequests) gRequests->WantNotes();
 }
-EMSCRIPTEN_KEEPALIVE void studio_fold_notes(int32_t folded) {
-    if (gRequests) gRequests->FoldNotes(folded != 0);
+EMSCRIPTEN_KEEPALIVE void studio_fold_track(const char* name, int32_t folded) {
+    if (gRequests) gRequests->FoldTrack(name, folded != 0);
+}
+EMSCRIPTEN_KEEPALIVE void studio_fold_channel(int32_t channel, int32_t folded) {
+    if (gRequests) gRequests->FoldChannel(channel, folded != 0);
 }
 // The member's bytes go to the page (page_studio_bytes); 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int32_t studio_read_member(const char* name) {

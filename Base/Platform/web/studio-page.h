@@ -31,8 +31,10 @@ public:
     virtual void SetLoop(int64_t from, int64_t to) = 0;
     // The music's notes into the timeline (its note lanes) from now on.
     virtual void WantNotes() = 0;
-    // The timeline's note lanes folded into one, or unfolded.
-    virtual void FoldNotes(bool folded) = 0;
+    // A track's lane (by the track's name) or a channel's note lane (from 1)
+    // folded to a thin row, or unfolded.
+    virtual void FoldTrack(const std::string& name, bool folded) = 0;
+    virtual void FoldChannel(int32_t channel, bool folded) = 0;
     // A member as the show reads it now (an edit first, else the archive's);
     // false when there is none.
     virtual bool ReadMember(const std::string& name, std::string* bytes) = 0;

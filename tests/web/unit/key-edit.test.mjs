@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { colourText, numberText, rewriteKeyLine, secondsText, snapKey, trackValue,
          whenText } from '../../../Base/Platform/web/studio/key-edit.js';
-import { noteName } from '../../../Base/Platform/web/studio/lanes.js';
+import { noteName, noteTip, readMusic } from '../../../Base/Platform/web/studio/lanes.js';
 
 // Rows 0.125 s apart: order 0 rows 0..7, then order 1 rows 0..7 twice (a
 // pattern loop: its second visits are not first visits).
@@ -73,6 +73,12 @@ test('values as keys write them, and the curve between keys', () => {
   assert.equal(trackValue(colours, 1), '#804001');  // each channel rounded half up
   assert.equal(noteName(1), 'C-0');
   assert.equal(noteName(50), 'C#4');
+  // A note's colour as CSS and as the opaque pixel an ImageData holds (R, G, B, A in memory).
+  const music = readMusic('{"channels":1,"notes":[[0,0,0,0,1,1,49,16744448]],"rows":[]}');
+  assert.equal(music.colours[0xFF8000], '#FF8000');
+  assert.deepEqual([...new Uint8Array(new Uint32Array([music.pixels[0xFF8000]]).buffer)], [0xFF, 0x80, 0x00, 0xFF]);
+  // A note's tooltip: its name, instrument and ORDER:ROW.
+  assert.equal(noteTip([1.5, 105, 12, 40, 3, 7, 49, 0]), 'C-4  instrument 7  12:40  channel 3');
 });
 
 test("the timeline's hit test finds a track's keys and a channel's notes in their lanes", async () => {
@@ -96,4 +102,44 @@ test("the timeline's hit test finds a track's keys and a channel's notes in thei
   assert.deepEqual(at(71, 5.3), { note: 0, channel: 1 });
   assert.deepEqual(at(140, 5.3), { noteLane: 1 });  // channel 2's note is not in channel 1's lane
   assert.deepEqual(at(139, 6), { note: 1, channel: 2 });
+});
+
+test("a lane's fold switch: its triangle and name fold it, a key close by comes first", async () => {
+  const { foldSwitch, hitTest, laneY } = await import('../../../Base/Platform/web/studio/timeline.js');
+  // A track "Zoom" (a key at frame 2, near the switch, high in the lane), a
+  // folded track "Sky", channel 1 open and channel 2 folded.
+  const model = {
+    frames: 700, fps: 70, events: [], bars: [],
+    layout: { items: [
+      { kind: 'trackLane', x0: 0, x1: 700, y0: 3, y1: 5, index: 0, text: 'Zoom' },
+      { kind: 'key', x0: 2, x1: 2, y0: 4.5, y1: 4.5, index: 0, owner: 0 },
+      { kind: 'trackLane', x0: 0, x1: 700, y0: 5, y1: 5.5, index: 1, text: 'Sky', folded: true },
+      { kind: 'noteLane', x0: 0, x1: 700, y0: 5.5, y1: 6.25, index: 1, text: '1' },
+      { kind: 'noteLane', x0: 0, x1: 700, y0: 6.25, y1: 6.75, index: 2, text: '2', folded: true },
+    ] },
+  };
+  const music = { notes: [[0.05, 4, 0, 0, 2, 1, 49, 0]] };
+  const at = (x, y) => hitTest(model, x, y, 700, music);
+  const top = laneY(3);
+  const cases = [
+    [20, top + 4, { fold: { track: 0, name: 'Zoom', folded: false } }],   // on the name
+    [2, top + 4, { fold: { track: 0, name: 'Zoom', folded: false } }],    // the key is 20 pixels lower
+    [2, laneY(4.5), { key: { track: 0, index: 0, item: model.layout.items[1] } }],
+    [40, top + foldSwitch.height + 1, { lane: 0 }],                        // under the switch
+    [60, top + 4, { lane: 0 }],                                            // past the name
+    [8, laneY(5.2), { fold: { track: 1, name: 'Sky', folded: true } }],
+    [200, laneY(5.2), { lane: 1, folded: true }],
+    [5, laneY(5.6), { fold: { channel: 1, folded: false } }],
+    [5, laneY(6.4), { fold: { channel: 2, folded: true } }],
+    [100, laneY(6.4), { noteLane: 2, folded: true }],                      // a folded lane hides its notes
+  ];
+  for (const [x, y, expected] of cases) assert.deepEqual(at(x, y), expected, `${x},${y}`);
+});
+
+test("a number key's value stays in its track's range, where it has one", async () => {
+  const { clampToTrack } = await import('../../../Base/Platform/web/studio/key-edit.js');
+  const amount = { kind: 'number', low: 0, high: 255 };
+  for (const [value, kept] of [[-3, 0], [0, 0], [12.5, 12.5], [255, 255], [300, 255]])
+    assert.equal(clampToTrack(value, amount), kept, String(value));
+  assert.equal(clampToTrack(-1e6, { kind: 'number' }), -1e6);  // no parameter bounds it
 });

@@ -96,7 +96,11 @@ test('timeline: the frame under a point, and what a click hits', () => {
 });
 
 test('shows: each show its own edit keys, named in the address', async () => {
-  const { editKey, parseEditKey, newShowName, showFromAddress } = await import('../../../Base/Platform/web/studio/shows.js');
+  const { editKey, parseEditKey, newShowName, shippedShowName, showFromAddress } =
+    await import('../../../Base/Platform/web/studio/shows.js');
+  // The show list names the archive that is open.
+  assert.equal(shippedShowName('velmorquenta.bigfile'), 'Velmor (as shipped)');
+  assert.equal(shippedShowName('orbit.bigfile'), 'orbit.bigfile (as shipped)');
   assert.equal(editKey('a.bigfile', '', 'velmor.script'), 'a.bigfile\nvelmor.script');
   assert.equal(editKey('a.bigfile', 'show-1', 'intro\\x.tga'), 'a.bigfile\nshow-1\nintro\\x.tga');
   for (const [show, member] of [['', 'velmor.script'], ['show-2', 'intro\\velmor.mod']])

@@ -111,6 +111,13 @@ export function keyLine(name, when, value, interpolation) {
   return `${name} ${when} ${value}` + (interpolation && interpolation !== 'step' ? ` ${interpolation}` : '');
 }
 
+// A number key's value kept in its track's range (tracks() gives low and
+// high where the parameters it drives have one); without one, as it is.
+export function clampToTrack(value, track) {
+  if (track.low === undefined || track.high === undefined) return value;
+  return Math.min(Math.max(value, track.low), track.high);
+}
+
 // A number as a key writes it, to the places a step of `step` needs.
 export function numberText(value, step) {
   const places = step > 0 ? Math.min(6, Math.max(0, Math.ceil(-Math.log10(step)))) : 3;

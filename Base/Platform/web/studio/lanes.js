@@ -7,8 +7,9 @@
 // at the editor's cursor (or, with a track's lane selected, adds a key
 // there). Every change is a new text of the key's line in the editor: a drag
 // shows its texts as it goes and leaves one step of the editor's undo, and
-// the show reloads at once, without the editor's quiet wait.
-import { colourText, kInterpolations, keyLine, numberText, rewriteKeyLine, snapKey, trackValue,
+// the show reloads at once, without the editor's quiet wait. A click on a
+// lane's fold switch (its triangle and name) folds or unfolds it.
+import { clampToTrack, colourText, kInterpolations, keyLine, numberText, rewriteKeyLine, snapKey, trackValue,
          whenText } from './key-edit.js';
 import { hitTest } from './timeline.js';
 
@@ -19,13 +20,25 @@ export function noteName(note) {
   return kNoteNames[(note - 1) % 12] + Math.floor((note - 1) / 12);
 }
 
-// The music as the program sends it, with each note's colour as CSS once.
+// The music as the program sends it, with each note's colour once as CSS
+// and as an opaque pixel of an ImageData (bytes R, G, B, A in memory).
 export function readMusic(json) {
   const music = JSON.parse(json);
   music.colours = {};
-  for (const note of music.notes)
-    if (!(note[7] in music.colours)) music.colours[note[7]] = colourText(note[7]);
+  music.pixels = {};
+  for (const note of music.notes) {
+    const rgb = note[7];
+    if (rgb in music.colours) continue;
+    music.colours[rgb] = colourText(rgb);
+    music.pixels[rgb] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF)) >>> 0;
+  }
   return music;
+}
+
+// What the tooltip says of a note: its name, instrument and ORDER:ROW (a
+// note of the music's [time, frame, order, row, channel, instrument, note]).
+export function noteTip(note) {
+  return `${noteName(note[6])}  instrument ${note[5]}  ${note[2]}:${note[3]}  channel ${note[4]}`;
 }
 
 // lumoraStudio.notes()'s records.
@@ -36,7 +49,8 @@ export function noteRecords(music) {
 
 // The page's side: host gives the canvas, the editor, the timeline and
 // music the program sent last, fps, applyNow() (the editor's text into the
-// show at once), seek(frame), redraw() and the key bar's element.
+// show at once), seek(frame), redraw(), fold(which, folded) (which: {track,
+// name} or {channel}), the key bar's element and the tooltip's.
 export function createLanes(host) {
   let selected = null;      // {track, index}: the selected key
   let selectedLane = null;  // the track whose lane was clicked last
@@ -110,7 +124,7 @@ export function createLanes(host) {
                                      byFrame: at.byFrame });
     const change = { when: placed.when };
     if (t.kind === 'number') {
-      const value = drag.value - (at.y - drag.y) * drag.perPixel;
+      const value = clampToTrack(drag.value - (at.y - drag.y) * drag.perPixel, t);
       change.value = numberText(value, drag.perPixel);
     }
     const text = rewriteKeyLine(drag.text, change);
@@ -200,12 +214,16 @@ export function createLanes(host) {
     const model = timeline();
     const hit = hitTest(model, event.offsetX, event.offsetY, width(), host.music());
     if (!hit) return false;
+    if (hit.fold) {
+      host.fold(hit.fold, !hit.fold.folded);
+      return true;
+    }
     if (hit.key) {
       startDrag(event, hit.key);
       return true;
     }
     if (hit.lane !== undefined) {
-      selectedLane = hit.lane;
+      if (!hit.folded) selectedLane = hit.lane;
       select(null);
       return false;
     }
@@ -229,22 +247,43 @@ export function createLanes(host) {
 
   function pointerMove(event) {
     if (drag) {
+      hideTip();
       dragTo(event);
       return true;
     }
     const model = timeline();
     const hit = model && hitTest(model, event.offsetX, event.offsetY, width(), host.music());
-    let title = '';
+    let text = '';
     if (hit && hit.note !== undefined) {
-      const n = host.music().notes[hit.note];
-      title = `${noteName(n[6])}  instrument ${n[5]}  ${n[2]}:${n[3]}  (channel ${n[4]})`;
+      text = noteTip(host.music().notes[hit.note]);
     } else if (hit && hit.key) {
       const key = track(hit.key.track).keys[hit.key.index];
-      title = `${track(hit.key.track).name}: ${key.value}, ${key.interpolation} (line ${key.line})`;
+      text = `${track(hit.key.track).name}: ${key.value}, ${key.interpolation} (line ${key.line})`;
+    } else if (hit && hit.fold) {
+      text = hit.fold.folded ? 'unfold' : 'fold';
     }
-    host.canvas.title = title;
+    host.canvas.style.cursor = hit && hit.fold ? 'pointer' : '';
+    if (text) showTip(text, event.clientX, event.clientY);
+    else hideTip();
     return false;
   }
+
+  // ---- the tooltip: beside the pointer, kept inside the window ----------------------
+
+  const tip = host.tip;
+  function showTip(text, x, y) {
+    if (tip.textContent !== text) tip.textContent = text;
+    tip.hidden = false;
+    const box = tip.getBoundingClientRect();
+    const left = x + 14 + box.width > window.innerWidth ? x - 8 - box.width : x + 14;
+    const top = y + 18 + box.height > window.innerHeight ? y - 8 - box.height : y + 18;
+    tip.style.left = Math.max(0, left) + 'px';
+    tip.style.top = Math.max(0, top) + 'px';
+  }
+  function hideTip() {
+    tip.hidden = true;
+  }
+  host.canvas.addEventListener('pointerleave', hideTip);
 
   function pointerUp(event) {
     if (!drag) return false;
@@ -255,7 +294,7 @@ export function createLanes(host) {
 
   host.canvas.addEventListener('dblclick', (event) => {
     const hit = hitTest(timeline(), event.offsetX, event.offsetY, width(), host.music());
-    if (!hit || hit.lane === undefined) return;
+    if (!hit || hit.lane === undefined || hit.folded) return;
     const placed = snapKey(timeAt(event.offsetX), { rows: rows(), fps: host.fps(), byFrame: event.shiftKey });
     addKey(hit.lane, placed.time, placed.when);
   });

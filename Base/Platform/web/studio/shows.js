@@ -2,6 +2,7 @@
 // ones (the "New show" button), each with its edits apart in IndexedDB. A
 // show of one's own is named in the address (studio.html?show=NAME); without
 // one the page edits the shipped show. The pure functions are tested by node.
+import { kShowArchive } from '../shared.js';
 
 // One record per edited or added member. The shipped show's key is
 // "archive\nmember" (as it always was); a show of one's own's is
@@ -26,6 +27,12 @@ const kShowPattern = /^[a-z0-9][a-z0-9_-]{0,39}$/;
 export function showFromAddress(params) {
   const show = params.get('show') || '';
   return kShowPattern.test(show) ? show : '';
+}
+
+// The show list's name for the archive as shipped: the show it holds when
+// that is Velmor, else the archive's own name (?archive=orbit.bigfile).
+export function shippedShowName(archive) {
+  return archive === kShowArchive ? 'Velmor (as shipped)' : `${archive} (as shipped)`;
 }
 
 // The first of "show-1", "show-2", ... not taken yet.
@@ -77,6 +84,17 @@ export function createSavedEdits(archive, show) {
       return [...new Set((await records()).map((record) => record.show).filter((name) => name))].sort();
     },
     put(member, bytes) { if (db) store('readwrite').put(bytes, editKey(archive, show, member)); },
+    // Deletes a show of one's own: every record of it, in one transaction
+    // (resolves once stored). The shipped show is never deleted this way.
+    async deleteShow(name) {
+      if (!db || !name) return;
+      const members = (await records()).filter((record) => record.show === name).map((record) => record.member);
+      await new Promise((resolve) => {
+        const transaction = db.transaction('edits', 'readwrite');
+        for (const member of members) transaction.objectStore('edits').delete(editKey(archive, name, member));
+        transaction.oncomplete = transaction.onerror = transaction.onabort = () => resolve();
+      });
+    },
     remove(member) { if (db) store('readwrite').delete(editKey(archive, show, member)); },
     async clear() {
       if (!db) return;

@@ -16,7 +16,7 @@ import { createEditor } from './editor.js';
 import { memberFile } from './files.js';
 import { droppedName, isTextMember, kScriptName, memberName, renamedMember, sameBytes, scriptBytes,
          scriptText } from './members.js';
-import { createSavedEdits, newShowName, showFromAddress } from './shows.js';
+import { createSavedEdits, newShowName, shippedShowName, showFromAddress } from './shows.js';
 import { createLanes, noteRecords, readMusic } from './lanes.js';
 import { publishSite } from './publish.js';
 import { drawTimeline as drawTimelineOn, hitTest, xFrame } from './timeline.js';
@@ -355,14 +355,24 @@ document.getElementById('new-show').addEventListener('click', async () => {
   if (saved) openShow(newShowName((await saved.shows()).concat(show ? [show] : [])));
 });
 showsList.addEventListener('change', () => openShow(showsList.value));
+// Deletes the show of one's own that is open, with its saved edits, and
+// opens the shipped show; asks first.
+const deleteShowButton = document.getElementById('delete-show');
+deleteShowButton.addEventListener('click', async () => {
+  if (!saved || !show) return;
+  if (!window.confirm(`Delete the show ${show}? Its script and every file dropped into it are lost.`)) return;
+  await saved.deleteShow(show);
+  openShow('');
+});
 
 async function showShowList() {
   const names = await saved.shows();
   if (show && !names.includes(show)) names.push(show);
   showsList.textContent = '';
-  showsList.add(new Option('Velmor (as shipped)', ''));
+  showsList.add(new Option(shippedShowName(archiveName), ''));
   for (const name of names) showsList.add(new Option(name, name));
   showsList.value = show;
+  deleteShowButton.disabled = !show;
 }
 
 // ---- state and timeline from the program ---------------------------------------
@@ -381,6 +391,7 @@ function onState(json) {
 function onTimeline(json) {
   timeline = JSON.parse(json);
   if (lanes) lanes.timelineChanged();
+  showFoldNotesButton();
   drawTimeline();
 }
 
@@ -405,12 +416,27 @@ function onCursorLine(line) {
   drawTimeline();
 }
 
-let notesFolded = false;
-document.getElementById('fold-notes').addEventListener('click', (event) => {
+// Folding is the core's: it lays the timeline out with the folded lanes
+// thin, and keeps them folded across reloads (a track by its name).
+function fold(which, folded) {
+  if (which.channel !== undefined) program._studio_fold_channel(which.channel, folded ? 1 : 0);
+  else withString(which.name, (pointer) => program._studio_fold_track(pointer, folded ? 1 : 0));
+}
+
+// "fold notes" folds every channel's lane, "unfold notes" opens them all.
+const foldNotesButton = document.getElementById('fold-notes');
+function noteLanes() {
+  return timeline ? timeline.layout.items.filter((i) => i.kind === 'noteLane') : [];
+}
+function showFoldNotesButton() {
+  const lanes = noteLanes();
+  foldNotesButton.textContent = lanes.length && lanes.every((i) => i.folded) ? 'unfold notes' : 'fold notes';
+}
+foldNotesButton.addEventListener('click', () => {
   if (!program) return;
-  notesFolded = !notesFolded;
-  event.target.textContent = notesFolded ? 'unfold notes' : 'fold notes';
-  program._studio_fold_notes(notesFolded ? 1 : 0);
+  const lanes = noteLanes();
+  const folded = !(lanes.length && lanes.every((i) => i.folded));
+  for (const lane of lanes) if (!!lane.folded !== folded) fold({ channel: lane.index }, folded);
 });
 
 // Click or drag: seek to the frame under the pointer; a click on a mark
@@ -555,7 +581,8 @@ async function main() {
   showMembers();
   if (state) editor.setFault(state.fault ? state.faultLine : 0, state.fault);
   lanes = createLanes({
-    canvas: timelineCanvas, keyBar: document.getElementById('key-bar'),
+    canvas: timelineCanvas, keyBar: document.getElementById('key-bar'), tip: document.getElementById('tip'),
+    fold,
     // A key's line is a line of the script: with a text open, the script
     // comes back into the editor first.
     editor: () => {

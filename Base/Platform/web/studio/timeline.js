@@ -3,13 +3,22 @@
 // events) and the core's layout of it (layout.items, each with its rectangle
 // in frames across and lanes down: the ruler is lane 0, the events' marks
 // lane 1, row r lane 2 + r, then the track lanes and the note lanes, one
-// lane unit as high as a row). This page only scales the lanes to pixels,
-// draws the items with the loop and the playhead, puts the music's notes
-// (sent once per module) in their channels' lanes, and finds the item under
-// a point. The sums are plain functions that node's tests call.
+// lane unit as high as a row; a folded lane a thin row). This page only
+// scales the lanes to pixels, draws the items with the loop and the
+// playhead, puts the music's notes (sent once per module) in their channels'
+// lanes, and finds the item under a point. The sums are plain functions that
+// node's tests call.
 
 // Heights in CSS pixels: the ruler, the marks' strip under it, one row.
 export const layout = { ruler: 30, marks: 14, row: 16 };
+
+// A lane's fold switch: a triangle and its name at the lane's top left, as
+// wide as the name (its characters at most this wide) and this high.
+export const foldSwitch = { height: 12, left: 13, char: 6 };
+
+export function foldSwitchWidth(item) {
+  return foldSwitch.left + (item.text || '').length * foldSwitch.char;
+}
 
 export function frameX(model, frame, width) {
   return model.frames > 0 ? (frame / model.frames) * width : 0;
@@ -46,13 +55,23 @@ function span(model, item, width) {
 // second half, where a click means its end's line), in a track's lane {key:
 // {track, index, item}} (its nearest key within 5 pixels) or {lane: track},
 // in a note lane {note} (the nearest of its notes within 3 pixels; music:
-// the page's note list) or {noteLane}, or null.
+// the page's note list) or {noteLane}; on a lane's fold switch {fold:
+// {track, name, folded}} or {fold: {channel, folded}} (a key within 5
+// pixels of the point comes first); or null.
 export function hitTest(model, x, y, width, music) {
   if (!model) return null;
   let best = null;
   for (const item of model.layout.items) {
     if (item.kind !== 'trackLane' && item.kind !== 'noteLane') continue;
-    if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
+    const top = laneY(item.y0);
+    if (y < top || y >= laneY(item.y1)) continue;
+    const onSwitch = x < foldSwitchWidth(item) && y < top + foldSwitch.height;
+    const fold = item.kind === 'trackLane' ? { track: item.index, name: item.text, folded: !!item.folded }
+      : { channel: item.index, folded: !!item.folded };
+    if (item.folded) {
+      if (onSwitch) return { fold };
+      return item.kind === 'trackLane' ? { lane: item.index, folded: true } : { noteLane: item.index, folded: true };
+    }
     if (item.kind === 'trackLane') {
       let key = null, reach = 5;
       for (const k of model.layout.items) {
@@ -60,12 +79,14 @@ export function hitTest(model, x, y, width, music) {
         const d = Math.abs(frameX(model, k.x0, width) - x);
         if (d <= reach && (!key || d < reach)) { key = k; reach = d; }
       }
+      if (onSwitch && !(key && Math.abs(laneY(key.y0) - y) <= 5)) return { fold };
       return key ? { key: { track: item.index, index: key.index, item: key } } : { lane: item.index };
     }
+    if (onSwitch) return { fold };
     let note = null, reach = 3;
     const notes = music ? music.notes : [];
     for (let i = 0; i < notes.length; i++) {
-      if (item.index && notes[i][4] !== item.index) continue;
+      if (notes[i][4] !== item.index) continue;
       const d = Math.abs(frameX(model, notes[i][0] * model.fps, width) - x);
       if (d <= reach && (!note || d < reach)) { note = i; reach = d; }
     }
@@ -85,27 +106,66 @@ export function hitTest(model, x, y, width, music) {
   return best && { mark: best.mark };
 }
 
-// The music's notes in their lanes: a tick each, in its instrument's
-// colour; folded, every channel's in the one lane. Ticks in one column of
-// pixels are drawn once.
-function drawNotes(g, model, music, width) {
+// The music's notes in their lanes (a folded one shows none): a tick each,
+// in its instrument's colour, the later of two in one column of pixels on
+// top. Every tick of a lane has the lane's height, so a lane's ticks are
+// one row of pixels stretched down to it: the ticks are set in that row
+// (an ImageData, a canvas row per channel) and each lane is one drawImage,
+// where thousands of rectangles cost milliseconds.
+function drawNotes(g, model, music, width, ratio) {
   if (!music || !music.notes.length) return;
   const lanes = [];
   for (const item of model.layout.items)
-    if (item.kind === 'noteLane') lanes[item.index] = [laneY(item.y0) + 1, laneY(item.y1) - 2];
+    if (item.kind === 'noteLane' && !item.folded) lanes[item.index] = [laneY(item.y0) + 1, laneY(item.y1) - 2];
   if (!lanes.length) return;
+  // Device pixels across, so that a tick is as wide as fillRect would make it.
+  const across = Math.max(1, Math.ceil(width * ratio));
+  const strip = new ImageData(across, lanes.length);
+  const pixels = new Uint32Array(strip.data.buffer);
   const scale = (model.fps * width) / model.frames;
-  let lastKey = -1;
+  const step = Math.max(1, Math.round(ratio));
   for (const note of music.notes) {
-    const lane = lanes[0] || lanes[note[4]];
-    if (!lane) continue;
-    const at = Math.floor(note[0] * scale);
-    const key = at * 4096 + note[4] * 64 + (note[5] & 63);
-    if (key === lastKey) continue;
-    lastKey = key;
-    g.fillStyle = music.colours[note[7]];
-    g.fillRect(at, lane[0], 1, lane[1] - lane[0]);
+    if (!lanes[note[4]]) continue;
+    const from = Math.floor(note[0] * scale) * ratio;
+    const colour = music.pixels[note[7]];
+    for (let x = Math.round(from), end = Math.min(across, Math.round(from) + step); x < end; x++)
+      pixels[note[4] * across + x] = colour;
   }
+  const canvas = music.stripCanvas || (music.stripCanvas = document.createElement('canvas'));
+  canvas.width = across;
+  canvas.height = lanes.length;
+  canvas.getContext('2d').putImageData(strip, 0, 0);
+  g.save();
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.imageSmoothingEnabled = false;
+  lanes.forEach((lane, channel) => {
+    const top = Math.round(lane[0] * ratio), bottom = Math.round(lane[1] * ratio);
+    g.drawImage(canvas, 0, channel, across, 1, 0, top, across, bottom - top);
+  });
+  g.restore();
+}
+
+// A lane's fold switch: a triangle pointing down while open, right while
+// folded, and the lane's name after it.
+function drawFoldSwitch(g, item, top, bottom) {
+  const middle = item.folded ? (top + bottom) / 2 : top + foldSwitch.height / 2;
+  g.fillStyle = '#8b93a1';
+  g.beginPath();
+  if (item.folded) {
+    g.moveTo(4, middle - 3.5);
+    g.lineTo(9, middle);
+    g.lineTo(4, middle + 3.5);
+  } else {
+    g.moveTo(3, middle - 2.5);
+    g.lineTo(10, middle - 2.5);
+    g.lineTo(6.5, middle + 2.5);
+  }
+  g.closePath();
+  g.fill();
+  g.fillStyle = '#7f8794';
+  if (item.folded) g.font = '9px system-ui, sans-serif';
+  g.fillText(item.text, foldSwitch.left, middle);
+  if (item.folded) g.font = '10px system-ui, sans-serif';
 }
 
 // The event the editor's cursor is on lights up, with the bars its commands
@@ -249,12 +309,12 @@ function drawStill(g, view, width) {
       }
       case 'trackLane':
       case 'noteLane':
-        // A lane's band and its name at the left, over what it shows.
-        g.fillStyle = item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
+        // A lane's band, and its fold switch under the curve and the
+        // handles drawn next.
+        g.fillStyle = item.folded ? '#121418'
+          : item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
         g.fillRect(0, top, width, bottom - top - 1);
-        // Its name at the left, under the curve and the handles drawn next.
-        g.fillStyle = '#7f8794';
-        g.fillText(item.text, 3, top + 6);
+        drawFoldSwitch(g, item, top, bottom);
         break;
       case 'curve':
         // One path a track: its pieces come one after another.
@@ -294,5 +354,5 @@ function drawStill(g, view, width) {
     }
   }
   if (curveOwner !== null) g.stroke();
-  drawNotes(g, model, music, width);
+  drawNotes(g, model, music, width, window.devicePixelRatio || 1);
 }
