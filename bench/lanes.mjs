@@ -42,14 +42,17 @@ try {
   await page.evaluate(() => lumoraStudio.seek(90 * 70));
 
   // The redraw (the page redraws on a resize), with what the canvas then
-  // draws into its pixels: the whole timeline (its
-  // still part dropped first, as a new timeline or a moved key does), and
-  // a frame's (the still part copied, the playhead drawn).
+  // draws into its pixels: the whole timeline (its still part dropped
+  // first, as a new timeline or a moved key does; the curves' layers of
+  // the tracks that did not change kept), the same with nothing kept (as
+  // a new width or the first drawing), and a frame's (the still part
+  // copied, the playhead drawn).
   const redraw = (whole) => page.evaluate((all) => {
     const canvas = document.getElementById('timeline');
     const times = [];
     for (let i = 0; i < 30; i++) {
-      if (all && canvas.laneCache) canvas.laneCache.model = null;
+      if (all === 'cold') canvas.laneCache = null;
+      else if (all && canvas.laneCache) canvas.laneCache.model = null;
       const start = performance.now();
       window.dispatchEvent(new Event('resize'));
       // Reading a pixel back makes the canvas draw what it was told now
@@ -60,10 +63,12 @@ try {
     times.sort((a, b) => a - b);
     return { median: times[15], most: times[29], notes: lumoraStudio.notes().length };
   }, whole);
-  const whole = await redraw(true), frame = await redraw(false);
+  // As an author's next edit finds it: the page idle for a moment since the last.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+  const whole = await redraw(true), cold = await redraw('cold'), frame = await redraw(false);
   console.log(`figure: timeline redraw, every lane open (${whole.notes} notes): the whole timeline median ` +
-    `${whole.median.toFixed(2)} ms (most ${whole.most.toFixed(2)} ms), a frame's ${frame.median.toFixed(2)} ms ` +
-    `(most ${frame.most.toFixed(2)} ms)`);
+    `${whole.median.toFixed(2)} ms (most ${whole.most.toFixed(2)} ms), with nothing kept ${cold.median.toFixed(2)} ms ` +
+    `(most ${cold.most.toFixed(2)} ms), a frame's ${frame.median.toFixed(2)} ms (most ${frame.most.toFixed(2)} ms)`);
 
   // Drag the key at 11:40 (89.6 s) back and forth for two seconds.
   const at = await page.evaluate(() => {

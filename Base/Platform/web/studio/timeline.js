@@ -146,9 +146,14 @@ function drawNotes(g, model, music, width, ratio) {
 }
 
 // A lane's fold switch: a triangle pointing down while open, right while
-// folded, and the lane's name after it.
+// folded, and the lane's name after it, on a dark patch over what the lane
+// shows (a colour band would hide it).
 function drawFoldSwitch(g, item, top, bottom) {
   const middle = item.folded ? (top + bottom) / 2 : top + foldSwitch.height / 2;
+  if (!item.folded) {
+    g.fillStyle = 'rgba(17, 19, 23, 0.7)';
+    g.fillRect(0, top, foldSwitch.left + g.measureText(item.text).width + 3, foldSwitch.height);
+  }
   g.fillStyle = '#8b93a1';
   g.beginPath();
   if (item.folded) {
@@ -207,7 +212,8 @@ export function drawTimeline(canvas, view) {
   // the music, the cursor's line or the selection: drawn once into a canvas
   // of its own and copied, so that a frame that only moves the playhead
   // costs a copy.
-  const cache = canvas.laneCache || (canvas.laneCache = { canvas: document.createElement('canvas') });
+  const cache = canvas.laneCache ||
+    (canvas.laneCache = { canvas: document.createElement('canvas'), curves: new Map() });
   const key = [view.cursorLine, view.selected && view.selected.track, view.selected && view.selected.index,
                pixelWidth, pixelHeight, ratio, fps].join();
   if (cache.model !== model || cache.music !== view.music || cache.key !== key) {
@@ -218,7 +224,9 @@ export function drawTimeline(canvas, view) {
     cache.canvas.height = pixelHeight;
     const still = cache.canvas.getContext('2d');
     still.setTransform(ratio, 0, 0, ratio, 0, 0);
-    drawStill(still, view, width);
+    // Layers of tracks that are gone go with them.
+    for (const track of cache.curves.keys()) if (!model.tracks || track >= model.tracks.length) cache.curves.delete(track);
+    drawStill(still, view, width, cache.curves);
   }
   g.drawImage(cache.canvas, 0, 0);
   g.setTransform(ratio, 0, 0, ratio, 0, 0);
@@ -235,8 +243,79 @@ export function drawTimeline(canvas, view) {
   }
 }
 
-// The timeline but the loop and the playhead.
-function drawStill(g, view, width) {
+// A track's curve (pieces: its curve items, lane: its lane). A HITS track's
+// pulses are a thousand pieces and more, and an edit of another track or of
+// the script's events leaves them as they were: so once a curve has been
+// drawn, a layer of its own is stroked while the page is idle and kept in
+// layers (by track), and later drawings copy it while its pieces, its
+// lane's place and the width stay. A curve not kept yet is stroked where it
+// goes, so a first drawing costs no more than without layers. The layer
+// lies on the device pixels the stroke would cover.
+function drawCurve(g, model, pieces, lane, width, layers) {
+  const ratio = window.devicePixelRatio || 1;
+  const top = Math.round(laneY(lane.y0) * ratio), bottom = Math.ceil(laneY(lane.y1) * ratio);
+  const across = Math.max(1, Math.round(width * ratio));
+  // What the layer depends on, as numbers (comparing them is far cheaper
+  // than writing them into a text).
+  const key = new Float64Array(5 + pieces.length * 4);
+  key.set([across, ratio, model.frames, top, bottom]);
+  for (let i = 0, at = 5; i < pieces.length; i++, at += 4) {
+    const piece = pieces[i];
+    key[at] = piece.x0;
+    key[at + 1] = piece.y0;
+    key[at + 2] = piece.x1;
+    key[at + 3] = piece.y1;
+  }
+  let layer = layers.get(lane.index);
+  if (!layer) layers.set(lane.index, layer = { canvas: null, key: null, wanted: null, waiting: false });
+  if (sameNumbers(layer.key, key)) {
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(layer.canvas, 0, top);
+    g.restore();
+    return;
+  }
+  strokeCurve(g, model, pieces, width);
+  // The layer of the curve drawn last (a dragged key's track changes every
+  // drawing: one build waits at a time, for the newest).
+  layer.wanted = { key, pieces, top, bottom, across, ratio, frames: model.frames, width };
+  if (layer.waiting) return;
+  layer.waiting = true;
+  const idle = window.requestIdleCallback || ((call) => setTimeout(call, 0));
+  idle(() => {
+    layer.waiting = false;
+    const want = layer.wanted;
+    if (!want || sameNumbers(layer.key, want.key)) return;
+    layer.canvas = layer.canvas || document.createElement('canvas');
+    layer.canvas.width = want.across;
+    layer.canvas.height = Math.max(1, want.bottom - want.top);
+    const c = layer.canvas.getContext('2d');
+    c.setTransform(want.ratio, 0, 0, want.ratio, 0, -want.top);
+    strokeCurve(c, { frames: want.frames }, want.pieces, want.width);
+    layer.key = want.key;
+    layer.wanted = null;
+  }, { timeout: 250 });
+}
+
+function sameNumbers(a, b) {
+  if (!a || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+function strokeCurve(g, model, pieces, width) {
+  g.beginPath();
+  g.strokeStyle = '#61afef';
+  g.lineWidth = 1.5;
+  for (const piece of pieces) {
+    g.moveTo(frameX(model, piece.x0, width), laneY(piece.y0));
+    g.lineTo(frameX(model, piece.x1, width), laneY(piece.y1));
+  }
+  g.stroke();
+}
+
+// The timeline but the loop and the playhead; curveLayers: drawCurve's.
+function drawStill(g, view, width, curveLayers) {
   const { model, cursorLine, fps, music, selected } = view;
   const x = (frame) => frameX(model, frame, width);
   g.font = '10px system-ui, sans-serif';
@@ -246,8 +325,17 @@ function drawStill(g, view, width) {
 
   const step = secondsStep(model.frames / fps, width);
   let lastLabel = -100;  // the last order number's x
-  let curveOwner = null;  // the track whose curve path is open
+  let curveOwner = null;  // the track whose curve pieces are being gathered
+  let pieces = [];
+  const trackLanes = [];
+  const endCurve = () => {
+    if (curveOwner !== null && trackLanes[curveOwner])
+      drawCurve(g, model, pieces, trackLanes[curveOwner], width, curveLayers);
+    curveOwner = null;
+    pieces = [];
+  };
   const colourTracks = {};
+  const lanes = [];  // the track and note lanes, for their fold switches
   (model.tracks || []).forEach((t, i) => { if (t.kind === 'colour') colourTracks[i] = true; });
   for (const item of model.layout.items) {
     const top = laneY(item.y0), bottom = laneY(item.y1);
@@ -309,31 +397,28 @@ function drawStill(g, view, width) {
       }
       case 'trackLane':
       case 'noteLane':
-        // A lane's band, and its fold switch under the curve and the
-        // handles drawn next.
+        // A lane's band; its fold switch goes over what it shows, last.
         g.fillStyle = item.folded ? '#121418'
           : item.kind === 'trackLane' ? '#20242a' : (item.index % 2 ? '#14161a' : '#1a1d22');
         g.fillRect(0, top, width, bottom - top - 1);
-        drawFoldSwitch(g, item, top, bottom);
+        lanes.push(item);
+        if (item.kind === 'trackLane') trackLanes[item.index] = item;
         break;
       case 'curve':
-        // One path a track: its pieces come one after another.
+        // A track's pieces come one after another: gathered, then drawn
+        // as one layer.
         if (curveOwner !== item.owner) {
-          if (curveOwner !== null) g.stroke();
+          endCurve();
           curveOwner = item.owner;
-          g.beginPath();
-          g.strokeStyle = '#61afef';
-          g.lineWidth = 1.5;
         }
-        g.moveTo(x(item.x0), top);
-        g.lineTo(x(item.x1), bottom);
+        pieces.push(item);
         break;
       case 'band':
         g.fillStyle = item.colour;
         g.fillRect(x(item.x0), top, Math.max(1, x(item.x1) - x(item.x0)), bottom - top);
         break;
       case 'key': {
-        if (curveOwner !== null) { g.stroke(); curveOwner = null; }
+        endCurve();
         const on = selected && selected.track === item.owner && selected.index === item.index;
         const lit = on || item.line === cursorLine;
         g.fillStyle = item.owner in colourTracks ? item.colour : (lit ? '#e5a00d' : '#e6e9ef');
@@ -353,6 +438,7 @@ function drawStill(g, view, width) {
       }
     }
   }
-  if (curveOwner !== null) g.stroke();
+  endCurve();
   drawNotes(g, model, music, width, window.devicePixelRatio || 1);
+  for (const lane of lanes) drawFoldSwitch(g, lane, laneY(lane.y0), laneY(lane.y1));
 }
