@@ -33,8 +33,11 @@ add_executable(lumora ${web_sources})
 # WebAssembly's 128-bit SIMD; emscripten maps the SSE2 intrinsics of the
 # span fills onto it, with the same results. WebAssembly's own exceptions, as
 # libopenmpt is built (scripts/web-deps): the player catches its own, so a
-# damaged module is refused here as natively.
-target_compile_options(lumora PRIVATE -msimd128 -msse2 -fwasm-exceptions)
+# damaged module is refused here as natively. Bulk memory: memcpy and memset
+# of a row or more are one instruction, not a call out to JavaScript (every
+# browser that runs the SIMD above has it).
+set(lumora_wasm_features -msimd128 -msse2 -fwasm-exceptions -mbulk-memory)
+target_compile_options(lumora PRIVATE ${lumora_wasm_features})
 set_target_properties(lumora PROPERTIES SUFFIX ".js")
 target_include_directories(lumora PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WEB_DEPS}/include)
 target_compile_definitions(lumora PRIVATE
@@ -46,7 +49,7 @@ target_link_libraries(lumora PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LU
 # start-up code is an ES module (its default export makes an instance), so
 # that it leaves no names in the page.
 target_link_options(lumora PRIVATE
-    -fwasm-exceptions
+    -fwasm-exceptions -mbulk-memory
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumora -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS"
@@ -68,7 +71,7 @@ list(APPEND studio_sources
      ${CMAKE_SOURCE_DIR}/Base/Platform/png/png-picture.cpp
      ${LUMORA_NEW_SHOW_SOURCE})
 add_executable(lumora-studio ${studio_sources})
-target_compile_options(lumora-studio PRIVATE -msimd128 -msse2 -fwasm-exceptions)
+target_compile_options(lumora-studio PRIVATE ${lumora_wasm_features})
 set_target_properties(lumora-studio PROPERTIES SUFFIX ".js")
 target_include_directories(lumora-studio PRIVATE ${CMAKE_SOURCE_DIR} ${LUMORA_WEB_DEPS}/include)
 target_compile_definitions(lumora-studio PRIVATE
@@ -78,7 +81,7 @@ target_compile_definitions(lumora-studio PRIVATE
 target_link_libraries(lumora-studio PRIVATE ${LUMORA_WEB_DEPS}/lib/libopenmpt-eh.a ${LUMORA_WEB_DEPS}/lib/libucl.a
     ${LUMORA_WEB_DEPS}/lib/libpng.a ${LUMORA_WEB_DEPS}/lib/libz.a)
 target_link_options(lumora-studio PRIVATE
-    -fwasm-exceptions
+    -fwasm-exceptions -mbulk-memory
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLumoraStudio -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8"

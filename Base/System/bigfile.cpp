@@ -1,6 +1,7 @@
 #include "Base/System/bigfile.h"
 
 #include <cstring>
+#include <string>
 
 #include <ucl/ucl.h>
 
@@ -106,9 +107,20 @@ unsigned char* Bigfile::ReadMember(const char* name) {
     file.Close();
     reading = false;
 
+    // The same stored bytes as at the last read unpack to the same member: the
+    // copy kept then serves (the preview loads the show again at every edit).
+    unsigned char* member = nullptr;
+    std::string storedBytes((const char*)stored, entry->storedSize);
+    auto kept = keptMembers.find(entry->name);
+    if (kept != keptMembers.end() && kept->second.stored == storedBytes && kept->second.member.size() == entry->size) {
+        MEM_FREE(stored);
+        member = static_cast<unsigned char*>(MEM_ALLOC(entry->size));
+        if (entry->size) memcpy(member, kept->second.member.data(), entry->size);
+        return member;
+    }
+
     // The member's size is allocated only once the stored bytes are known to
     // unpack to it.
-    unsigned char* member = nullptr;
     if (BlockUnpacksToSize(stored, entry->storedSize, entry->size)) {
         member = static_cast<unsigned char*>(MEM_ALLOC(entry->size));
         if (!UnpackBigfileBlock(stored, entry->storedSize, member, entry->size)) {
@@ -118,5 +130,6 @@ unsigned char* Bigfile::ReadMember(const char* name) {
     }
     MEM_FREE(stored);
     if (!member) FatalError("Damaged archive %s: member %s does not unpack to its size", archiveName, name);
+    keptMembers[entry->name] = UnpackedMember{std::move(storedBytes), std::string((const char*)member, entry->size)};
     return member;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "Base/System/bigfile-format.h"
 #include "Base/System/utils.h"
@@ -35,7 +37,10 @@ public:
     // MemberSize just returned nonzero. Reopens the archive file for every
     // call. The stored bytes are read and checked to unpack to the member's
     // size before that size is allocated: damaged member data is fatal, also
-    // when it claims more than any memory holds.
+    // when it claims more than any memory holds. Each member read is kept
+    // unpacked, beside its stored bytes, for the life of this object (also
+    // across Close and Open): a later read of the same stored bytes copies it
+    // rather than unpacking again.
     unsigned char* ReadMember(const char* name);
 
     // The directory as read, for tests, tools and fuzz targets: entry i from 0
@@ -50,6 +55,10 @@ private:
     int32_t entryCount = 0;
     BigfileEntry* directory = nullptr;  // entryCount entries (memory manager); null while closed
     bool reading = false;               // inside ReadMember: guards against an archive holding itself
+    struct UnpackedMember {
+        std::string stored, member;
+    };
+    std::map<std::string, UnpackedMember> keptMembers;  // by member name: the last read of each
 };
 
 // The archives that are open, in the order they were opened; the file layer

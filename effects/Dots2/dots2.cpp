@@ -54,7 +54,7 @@ Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
     for (int32_t g = 0; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) points[g][i] = {160, 120, 0};
-    for (int32_t g = 0; g < kGenerations; g++) PlaceGeneration(g);
+    for (bool& stale : unplaced) stale = true;
 }
 
 Dots2::~Dots2() {}
@@ -78,7 +78,11 @@ void Dots2::Advance(double time) {
     double a = 2 * (time - shared.startTime);
 
     points.Shift();
-    memmove(placed[1], placed[0], sizeof(placed[0]) * (kGenerations - 1));
+    // Only what was worked out moves along: in unseen frames nothing is.
+    for (int32_t g = kGenerations - 1; g > 0; g--) {
+        unplaced[g] = unplaced[g - 1];
+        if (!unplaced[g]) memcpy(placed[g], placed[g - 1], sizeof(placed[g]));
+    }
 
     if (shared.spreadHeld) shared.spread = shared.heldSpread;
     else shared.spread += 0.0001;
@@ -98,12 +102,14 @@ void Dots2::Advance(double time) {
             current[i].vy += 0.5f;
         }
     }
-    PlaceGeneration(0);
+    unplaced[0] = true;
 }
 
 // A point's sixteen pixels depend only on its position, which moves down the
-// trail unchanged: they are worked out once, when the point takes that
-// position, rather than once a frame for each generation it is drawn in.
+// trail unchanged: they are worked out once, the first time that position is
+// drawn, rather than once a frame for each generation it is drawn in, and
+// never for positions that only pass through unseen frames (a --start run-up,
+// the preview's replay).
 void Dots2::PlaceGeneration(int32_t g) {
     const Ring& ring = TheRing();
     const TrailDot* dots = points[g];
@@ -127,6 +133,10 @@ void Dots2::PlaceGeneration(int32_t g) {
 
 void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
     for (int32_t g = 0; g < kGenerations; g++) {
+        if (unplaced[g]) {
+            PlaceGeneration(g);
+            unplaced[g] = false;
+        }
         const uint32_t colour = points.Colour(g);
         const int32_t* place = placed[g];
         for (int32_t n = 0; n < kPoints * kPlaces; n++) {

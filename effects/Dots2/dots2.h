@@ -63,5 +63,6 @@ private:
     // placed[g][i * kPlaces + k]: point i of generation g at place k, as
     // row << 16 | column, or kOffScreen.
     int32_t placed[kGenerations][kPoints * kPlaces];
+    bool unplaced[kGenerations];  // placed[g] is not worked out yet for points[g]
     int32_t state = 0;  // "blend"
 };

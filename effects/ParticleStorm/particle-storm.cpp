@@ -194,8 +194,10 @@ void ParticleStorm::MoveParticles() {
         }
 
         // The cell under the rounded position; the fraction from the exact one.
-        int32_t cx = (int32_t)lrintf(p->x) / kCellSize;
-        int32_t cy = (int32_t)lrintf(p->y) / kCellSize;
+        // A live particle lies on the flow grid (it is dropped as it leaves),
+        // so its position is a small number.
+        int32_t cx = RoundSmallToInt32(p->x) / kCellSize;
+        int32_t cy = RoundSmallToInt32(p->y) / kCellSize;
         if (cx < 0 || cy < 0 || cx >= flowColumns || cy >= flowRows || (cx + 1) + stride * (cy + 1) >= count) {
             p->active = 0;  // no cell there
             continue;
@@ -241,12 +243,13 @@ void ParticleStorm::StirField() {
 // ---------------------------------------------------------------------------
 // Draw
 
-// A particle off the rectangle is dropped.
+// A particle off the rectangle is dropped. It moved at most one step since
+// MoveParticles found it on the flow grid: its position is a small number.
 void ParticleStorm::StepFrame() {
     for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;
-        int32_t x = (int32_t)lrintf(p->x);
-        int32_t y = (int32_t)lrintf(p->y);
+        int32_t x = RoundSmallToInt32(p->x);
+        int32_t y = RoundSmallToInt32(p->y);
         if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/System/memory.h"
+#include "Base/System/rounding.h"
 
 Plasma::Plasma(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
@@ -31,23 +32,30 @@ void Plasma::Advance(double) {}
 void Plasma::FillPattern() {
     int32_t centreX = (right - left) / 2;
     int32_t centreY = (bottom - top) / 2;
-    // The sine of every column's and every row's offset, in extended
-    // precision: the same values the formula takes per entry, computed 512
-    // times instead of 2 x 65536.
-    long double sinA[kPatternSize];
-    long double sinB[kPatternSize];
+    // Every entry is b * sin(a) + a * sin(b) rounded to the nearest integer,
+    // for the entry's offsets a and b from the centre. The sines are taken in
+    // extended precision and rounded to double, once per column and row; the
+    // products and the sum are in double. For every offset a rectangle can
+    // give, that rounds to the same integers as the whole formula in extended
+    // precision (the test checks all of them), and it is plain hardware
+    // arithmetic in both builds, where extended precision in the browser's
+    // build is emulated in software, one call per operation.
+    double sinA[kPatternSize];
+    double sinB[kPatternSize];
     for (int32_t k = 0; k < kPatternSize; k++) {
-        sinA[k] = sinl((long double)(k - centreX));
-        sinB[k] = sinl((long double)(k - centreY));
+        sinA[k] = (double)sinl((long double)(k - centreX));
+        sinB[k] = (double)sinl((long double)(k - centreY));
     }
     for (int32_t j = 0; j < kPatternSize; j++) {
-        long double b = j - centreY;
+        const double b = j - centreY;
+        const double sinOfB = sinB[j];
         int32_t* row = pattern + j * kPatternSize;
         for (int32_t i = 0; i < kPatternSize; i++) {
-            long double a = i - centreX;
-            // b * sin(a) + a * sin(b), summed in extended precision; lrintl
-            // rounds to nearest, ties to even (the default rounding mode).
-            row[i] = (int32_t)lrintl(b * sinA[i] + a * sinB[j]);
+            const double a = i - centreX;
+            // Two roundings, no fused multiply-add: the same bits in both builds.
+            double sum = b * sinA[i];
+            sum += a * sinOfB;
+            row[i] = RoundSmallToInt32(sum);
         }
     }
 }

@@ -27,6 +27,8 @@ PlasmaExploder::PlasmaExploder(int32_t left, int32_t top, int32_t right, int32_t
     int64_t count = (int64_t)logo->width * logo->height;
     logoCopy = static_cast<uint32_t*>(MEM_ALLOC(count * 4));
     memcpy(logoCopy, logo->pixels, count * 4);
+    for (int64_t k = 0; k < count; k++)
+        if (logoCopy[k] != 0) logoLeft++;
 }
 
 PlasmaExploder::~PlasmaExploder() {
@@ -46,8 +48,11 @@ void PlasmaExploder::Advance(double time) { level = RisingLevel(&shared.startTim
 
 void PlasmaExploder::Draw(uint32_t* pixels, int32_t rowLength) {
     if (level == 0) return;
-    BreakUp(pixels, rowLength);
-    DrawLogo(pixels, rowLength);
+    // Once every logo pixel has left, neither would find one.
+    if (logoLeft > 0) {
+        BreakUp(pixels, rowLength);
+        DrawLogo(pixels, rowLength);
+    }
     MoveParticles(pixels, rowLength);
 }
 
@@ -77,7 +82,9 @@ void PlasmaExploder::BreakUp(const uint32_t* pixels, int32_t rowLength) {
             p.vx = (float)(2.0 * r2 / 32767.0 - 1.0);  // -1 .. 1
             p.vy = (float)(r1 / 32767.0 - 3.0);        // -3 .. -2: upwards
             s[j] = 0;
+            logoLeft--;
             cursor++;
+            if (cursor > slotsUsed) slotsUsed = cursor;
         }
     }
 }
@@ -100,7 +107,7 @@ void PlasmaExploder::DrawLogo(uint32_t* pixels, int32_t rowLength) const {
 // and moved this once; one off the left, right or bottom edge is dropped; one
 // above the top edge lives on undrawn and may fall back into view.
 void PlasmaExploder::MoveParticles(uint32_t* pixels, int32_t rowLength) {
-    for (int32_t k = 0; k < kPoolSize; k++) {
+    for (int32_t k = 0; k < slotsUsed; k++) {
         Particle& p = pool[k];
         if (!p.active) continue;
         if (--p.life == 0) p.active = 0;

@@ -61,6 +61,8 @@ private:
     int32_t logoId;  // resource id; the picture is shared
     TgaImageRecord* logo;
     uint32_t* logoCopy;  // width x height, owned; pixels that have left are 0
+    int64_t logoLeft = 0;   // logo pixels still in logoCopy
+    int32_t slotsUsed = 0;  // slots from here on have never held a particle
     int32_t level = 0;   // 0 .. 255
     int32_t logoX = 0;
     int32_t logoY = 0;

@@ -14,7 +14,7 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     for (int32_t g = 1; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) screen[g][i] = {160.0f, 120.0f, 0};
 
-    for (int32_t g = 0; g < kGenerations; g++) WarpGeneration(g);
+    for (bool& stale : unwarped) stale = true;
 
     SeedRand(42);
     for (Vector3& p : cloud) {
@@ -34,7 +34,11 @@ void Sin3DDots::Advance(double) {
     FromAngles(turn, angleA, angleB, angleC);
 
     screen.Shift();
-    memmove(warped[1], warped[0], sizeof(warped[0]) * (kGenerations - 1));
+    // Only what was worked out moves along: in unseen frames nothing is.
+    for (int32_t g = kGenerations - 1; g > 0; g--) {
+        unwarped[g] = unwarped[g - 1];
+        if (!unwarped[g]) memcpy(warped[g], warped[g - 1], sizeof(warped[g]));
+    }
 
     // The cloud stays within 5 * sqrt(3) of its centre, so the depth
     // v.z + 40 is always above 31.
@@ -45,12 +49,14 @@ void Sin3DDots::Advance(double) {
         screen[0][i].x = v.x * 256 / depth + 240;
         screen[0][i].y = v.y * 256 / depth + 170;
     }
-    WarpGeneration(0);
+    unwarped[0] = true;
 }
 
 // A dot's warped pixel depends only on its position, which moves down the
-// trail unchanged: each is worked out once, as it enters the trail, rather
-// than once a frame for each of the seven generations it is drawn in.
+// trail unchanged: each is worked out once, the first time it is drawn,
+// rather than once a frame for each of the seven generations it is drawn in,
+// and never for positions that only pass through unseen frames (a --start
+// run-up, the preview's replay).
 void Sin3DDots::WarpGeneration(int32_t g) {
     for (int32_t i = 0; i < kPoints; i++) {
         const double x = screen[g][i].x;
@@ -69,6 +75,10 @@ void Sin3DDots::WarpGeneration(int32_t g) {
 
 void Sin3DDots::Draw(uint32_t* pixels, int32_t rowLength) {
     for (int32_t g = 0; g < kGenerations; g++) {
+        if (unwarped[g]) {
+            WarpGeneration(g);
+            unwarped[g] = false;
+        }
         const uint32_t colour = screen.Colour(g);
         const int32_t* place = warped[g];
         for (int32_t i = 0; i < kPoints; i++) {

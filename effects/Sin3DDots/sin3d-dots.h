@@ -43,6 +43,7 @@ private:
     // warped[g][i]: screen[g][i] through the warp, as row << 16 | column, or
     // kOffScreen where the warp takes it off the screen.
     int32_t warped[kGenerations][kPoints];
+    bool unwarped[kGenerations];  // warped[g] is not worked out yet for screen[g]
     Vector3 cloud[kPoints];  // each component in -5 .. 5
     float angleA = 0, angleB = 0, angleC = 0;  // radians
 };

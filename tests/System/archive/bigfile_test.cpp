@@ -129,3 +129,19 @@ TEST_F(ArchiveTest, ArchivePathWithCapitalsKeepsWorking) {
         archive.Close();
     }
 }
+
+// A member is kept unpacked after its first read; the copy serves only while
+// the archive holds the same stored bytes. An archive rebuilt under the same
+// name, a member's size and place unchanged, reads the new bytes at once.
+TEST_F(ArchiveTest, ReopenedArchiveReadsItsNewMembers) {
+    std::string before = Repetitive(2000), after = Repetitive(2000);
+    after[1000] = '#';
+    Bigfile archive;
+    for (const std::string& bytes : {before, before, after, after, before}) {
+        WriteFile("show.bigfile", BuildArchive({{"scene.txt", bytes, Stored::Compressed}}, Stored::Scrambled).bytes);
+        archive.Open("show.bigfile");
+        EXPECT_EQ(ReadWhole("scene.txt"), bytes);
+        EXPECT_EQ(ReadWhole("scene.txt"), bytes);
+        archive.Close();
+    }
+}

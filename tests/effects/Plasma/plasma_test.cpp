@@ -59,20 +59,28 @@ TEST(Plasma, PictureDoesNotChangeOverTime) {
 
 // The table is filled once, at construction: every entry is the formula's
 // value b * sin(a) + a * sin(b) taken entry by entry in extended precision,
-// before the first Advance and after many.
+// before the first Advance and after many. The four sizes put the centre at
+// both ends of its range, so together they take every offset pair a
+// rectangle on the screen can give.
 TEST(Plasma, PatternHoldsTheFormulaFromConstructionOn) {
-    Plasma plasma(0, 0, kScreenWidth, kScreenHeight);
-    std::vector<int32_t> expected(Plasma::kPatternSize * Plasma::kPatternSize);
-    for (int32_t j = 0; j < Plasma::kPatternSize; j++)
-        for (int32_t i = 0; i < Plasma::kPatternSize; i++) {
-            long double a = i - 160, b = j - 120;
-            expected[j * Plasma::kPatternSize + i] = (int32_t)lrintl(b * sinl(a) + a * sinl(b));
-        }
-    std::vector<int32_t> before(plasma.Pattern(), plasma.Pattern() + expected.size());
-    EXPECT_EQ(before, expected);
-    for (int k = 0; k < 3; k++) plasma.Advance(k / 70.0);
-    std::vector<int32_t> after(plasma.Pattern(), plasma.Pattern() + expected.size());
-    EXPECT_EQ(after, expected);
+    struct Size {
+        int32_t width, height;
+    };
+    for (Size size : {Size{kScreenWidth, kScreenHeight}, Size{1, 1}, Size{kScreenWidth, 1}, Size{1, kScreenHeight}}) {
+        Plasma plasma(0, 0, size.width, size.height);
+        const long double centreX = size.width / 2, centreY = size.height / 2;
+        std::vector<int32_t> expected(Plasma::kPatternSize * Plasma::kPatternSize);
+        for (int32_t j = 0; j < Plasma::kPatternSize; j++)
+            for (int32_t i = 0; i < Plasma::kPatternSize; i++) {
+                long double a = i - centreX, b = j - centreY;
+                expected[j * Plasma::kPatternSize + i] = (int32_t)lrintl(b * sinl(a) + a * sinl(b));
+            }
+        std::vector<int32_t> before(plasma.Pattern(), plasma.Pattern() + expected.size());
+        EXPECT_EQ(before, expected) << size.width << " x " << size.height;
+        for (int k = 0; k < 3; k++) plasma.Advance(k / 70.0);
+        std::vector<int32_t> after(plasma.Pattern(), plasma.Pattern() + expected.size());
+        EXPECT_EQ(after, expected) << size.width << " x " << size.height;
+    }
 }
 
 TEST(Plasma, ReleasesItsBuffers) {
