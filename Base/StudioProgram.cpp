@@ -192,7 +192,7 @@ std::string MusicJson(const MusicNotes* given) {
     return out;
 }
 
-std::string TimelineJson(const TimelineModel& model, const TimelineView& view) {
+std::string TimelineJson(const TimelineModel& model, const TimelineLayout& layout) {
     std::string out = "{";
     AppendField(out, "frames", model.frames);
     out += "\"patternFrames\":[";
@@ -229,13 +229,12 @@ std::string TimelineJson(const TimelineModel& model, const TimelineView& view) {
     Close(out, ']');
     out += ',';
     AppendTracks(out, model);
-    // The core's layout of it, which the page draws and hit-tests (without
-    // the playhead: the page moves it with the state, and without the notes:
-    // the page has their list, sent once per module, and puts each in its
-    // channel's lane).
+    // The core's layout of it, which the page draws (without the playhead:
+    // the page moves it with the state, and without the notes: the page has
+    // their list, sent once per module, and puts each in its channel's lane).
+    // What a click hits, the core answers (Studio::Hit).
     static const char* const kKinds[] = {"row",      "patternTick", "secondTick", "bar",  "label",    "mark", "playhead",
                                          "trackLane", "curve",      "band",       "key", "noteLane", "note"};
-    TimelineLayout layout = LayOutTimeline(model, -1, view);
     out += "\"layout\":{";
     AppendField(out, "frames", layout.frames);
     AppendNumber(out, "lanes", layout.lanes);
@@ -337,6 +336,17 @@ public:
         else view.foldedChannels.erase(channel);
         Publish();
     }
+    int32_t Hit(double x, double y, double slack) override {
+        TimelineHit hit = HitTimeline(sentLayout, x, y, slack);
+        if (hit.item < 0) return -1;
+        const TimelineItem& item = sentLayout.items[(size_t)hit.item];
+        if (item.kind == TimelineItemKind::Note) return -2 - item.index;
+        // Its place in the page's list, which leaves the notes out.
+        int32_t sent = 0;
+        for (int32_t i = 0; i < hit.item; i++)
+            if (sentLayout.items[(size_t)i].kind != TimelineItemKind::Note) sent++;
+        return sent;
+    }
 
     bool ReadMember(const std::string& name, std::string* bytes) override {
         auto edit = edits.find(MemberName(name));
@@ -407,7 +417,8 @@ public:
         if (core->TimelineVersion() != sentTimeline || view != sentView) {
             sentTimeline = core->TimelineVersion();
             sentView = view;
-            SendStudioTimeline(TimelineJson(core->Timeline(), view));
+            sentLayout = LayOutTimeline(core->Timeline(), -1, view);
+            SendStudioTimeline(TimelineJson(core->Timeline(), sentLayout));
         }
         std::string state = StateJson(*core);
         if (state != sentState) {
@@ -436,6 +447,7 @@ private:
     int64_t sentPicture = -1;
     int32_t sentTimeline = -1;
     TimelineView sentView;
+    TimelineLayout sentLayout;  // as the page draws it, for its clicks
     std::shared_ptr<const MusicNotes> sentMusic;
     std::string sentState;
 };

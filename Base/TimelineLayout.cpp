@@ -251,8 +251,9 @@ TimelineLayout LayOutTimeline(const TimelineModel& model, int64_t playhead, cons
 TimelineHit HitTimeline(const TimelineLayout& layout, double x, double y, double slack) {
     TimelineHit hit;
     hit.frame = std::clamp<int64_t>(std::llround(x), 0, std::max<int64_t>(0, layout.frames - 1));
-    double nearest = slack * 4;
-    // In a track's or a note lane: its nearest key or note, else the lane.
+    // In a track's or a note lane: its nearest key (within 5 pixels: a key is
+    // a handle to grab) or note (within 3: notes lie close together), else
+    // the lane.
     int32_t lane = -1;
     for (size_t i = 0; i < layout.items.size(); i++) {
         const TimelineItem& item = layout.items[i];
@@ -263,6 +264,7 @@ TimelineHit HitTimeline(const TimelineLayout& layout, double x, double y, double
     if (lane >= 0) {
         const TimelineItem& found = layout.items[(size_t)lane];
         bool track = found.kind == TimelineItemKind::TrackLane;
+        double nearest = slack * (track ? 5 : 3);
         hit.item = lane;
         for (size_t i = 0; i < layout.items.size(); i++) {
             const TimelineItem& item = layout.items[i];
@@ -277,6 +279,7 @@ TimelineHit HitTimeline(const TimelineLayout& layout, double x, double y, double
         }
         return hit;
     }
+    double nearest = slack * 4;
     for (size_t i = 0; i < layout.items.size(); i++) {
         const TimelineItem& item = layout.items[i];
         if (y < item.y0 || y >= item.y1) continue;

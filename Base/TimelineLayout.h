@@ -83,10 +83,11 @@ double TimelineLanes(const TimelineModel& model, const TimelineView& view = {});
 uint32_t InstrumentColour(int32_t instrument);
 
 // What is under the point x, y (timeline units): the nearest mark within
-// slack * 4 in the marks lane, the nearest key within slack * 4 in a track's
-// lane (else the lane itself), the nearest note within slack * 4 in a note
-// lane, or the bar whose rectangle holds it (a bar at least slack * 2 wide,
-// so that a short one can be hit); item -1 when none.
+// slack * 4 in the marks lane, the nearest key within slack * 5 in a track's
+// lane, the nearest note within slack * 3 in a note lane (else the lane
+// itself), or the bar whose rectangle holds it (a bar at least slack * 2
+// wide, so that a short one can be hit); item -1 when none. The native strip
+// and the studio both ask it.
 // frame: the frame under x, within the show. slack: the frames one of the
 // host's pixels spans.
 struct TimelineHit {

@@ -88,4 +88,4 @@ target_link_options(lumora-studio PRIVATE
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_lumora_audio_render,_lumora_frames_per_second,_studio_set_file,\
 _studio_remove_file,_studio_reload,_studio_seek,_studio_pause,_studio_step,_studio_beat,_studio_pattern,\
 _studio_start,_studio_loop_mark,_studio_loop,_studio_read_member,_studio_pack_archive,_studio_picture,\
-_studio_new_show_script,_studio_fold_track,_studio_fold_channel,_studio_want_notes")
+_studio_new_show_script,_studio_fold_track,_studio_fold_channel,_studio_hit,_studio_want_notes")

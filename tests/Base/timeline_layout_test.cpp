@@ -327,10 +327,14 @@ TEST(TimelineLayout, HitTestFindsKeysAndNotesInTheirLanes) {
         int32_t index;
     } cases[] = {
         {72, track0, TimelineItemKind::Key, 0},          // near the first key, at any height
+        {75, track0, TimelineItemKind::Key, 0},          // a key reaches 5 pixels
+        {76, track0, TimelineItemKind::TrackLane, 0},
         {139, track0, TimelineItemKind::Key, 1},
         {105, track0, TimelineItemKind::TrackLane, 0},   // between keys: the lane
         {140, layout.tracksLane + 2.5, TimelineItemKind::TrackLane, 1},  // the other track's lane
         {71, channel1, TimelineItemKind::Note, 0},
+        {73, channel1, TimelineItemKind::Note, 0},       // a note reaches 3
+        {74, channel1, TimelineItemKind::NoteLane, 1},
         {140, channel1, TimelineItemKind::NoteLane, 1},  // channel 2's note is not in channel 1's lane
         {141, channel2, TimelineItemKind::Note, 1},
     };

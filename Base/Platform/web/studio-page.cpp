@@ -99,6 +99,9 @@ EMSCRIPTEN_KEEPALIVE void studio_fold_track(const char* name, int32_t folded) {
 EMSCRIPTEN_KEEPALIVE void studio_fold_channel(int32_t channel, int32_t folded) {
     if (gRequests) gRequests->FoldChannel(channel, folded != 0);
 }
+EMSCRIPTEN_KEEPALIVE int32_t studio_hit(double x, double y, double slack) {
+    return gRequests ? gRequests->Hit(x, y, slack) : -1;
+}
 // The member's bytes go to the page (page_studio_bytes); 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int32_t studio_read_member(const char* name) {
     std::string bytes;

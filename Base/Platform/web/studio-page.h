@@ -35,6 +35,12 @@ public:
     // folded to a thin row, or unfolded.
     virtual void FoldTrack(const std::string& name, bool folded) = 0;
     virtual void FoldChannel(int32_t channel, bool folded) = 0;
+    // What lies under a point of the timeline (x in frames, y in lanes;
+    // slack: the frames one of the page's pixels spans), by the core's hit
+    // test: the item's place in the layout the page was sent (which leaves
+    // the notes out), a note as -2 - its place in the music's list, -1 for
+    // nothing.
+    virtual int32_t Hit(double x, double y, double slack) = 0;
     // A member as the show reads it now (an edit first, else the archive's);
     // false when there is none.
     virtual bool ReadMember(const std::string& name, std::string* bytes) = 0;

@@ -81,7 +81,7 @@ test('values as keys write them, and the curve between keys', () => {
   assert.equal(noteTip([1.5, 105, 12, 40, 3, 7, 49, 0]), 'C-4  instrument 7  12:40  channel 3');
 });
 
-test("the timeline's hit test finds a track's keys and a channel's notes in their lanes", async () => {
+test("the timeline's hit test: the core's answer in a track's lane and in a channel's note lane", async () => {
   const { hitTest, laneY } = await import('../../../Base/Platform/web/studio/timeline.js');
   // 700 frames on 700 pixels; a track's lane at 3..5, note lanes at 5..5.75 and 5.75..6.5.
   const model = {
@@ -89,19 +89,17 @@ test("the timeline's hit test finds a track's keys and a channel's notes in thei
     layout: { items: [
       { kind: 'trackLane', x0: 0, x1: 700, y0: 3, y1: 5, index: 0 },
       { kind: 'key', x0: 70, x1: 70, y0: 4, y1: 4, index: 0, owner: 0 },
-      { kind: 'key', x0: 76, x1: 76, y0: 3.5, y1: 3.5, index: 1, owner: 0 },
       { kind: 'noteLane', x0: 0, x1: 700, y0: 5, y1: 5.75, index: 1 },
       { kind: 'noteLane', x0: 0, x1: 700, y0: 5.75, y1: 6.5, index: 2 },
     ] },
   };
-  const music = { notes: [[1, 70, 0, 0, 1, 1, 49, 0], [2, 140, 0, 8, 2, 0, 50, 0]] };
-  const at = (x, lane) => hitTest(model, x, laneY(lane), 700, music);
-  assert.deepEqual(at(72, 4).key, { track: 0, index: 0, item: model.layout.items[1] });
-  assert.equal(at(75, 4).key.index, 1);        // the nearer of two keys
-  assert.deepEqual(at(100, 4), { lane: 0 });
-  assert.deepEqual(at(71, 5.3), { note: 0, channel: 1 });
-  assert.deepEqual(at(140, 5.3), { noteLane: 1 });  // channel 2's note is not in channel 1's lane
-  assert.deepEqual(at(139, 6), { note: 1, channel: 2 });
+  // The core (the program's studio_hit) says which item: here, what each case names.
+  const at = (x, lane, answer) => hitTest(model, x, laneY(lane), 700, () => answer);
+  assert.deepEqual(at(72, 4, 1), { key: { track: 0, index: 0, item: model.layout.items[1] } });
+  assert.deepEqual(at(100, 4, 0), { lane: 0 });
+  assert.deepEqual(at(71, 5.3, -2), { note: 0, channel: 1 });     // note 0 of the music's list
+  assert.deepEqual(at(140, 5.3, 2), { noteLane: 1 });
+  assert.deepEqual(at(139, 6, -3), { note: 1, channel: 2 });
 });
 
 test("a lane's fold switch: its triangle and name fold it, a key close by comes first", async () => {
@@ -118,22 +116,23 @@ test("a lane's fold switch: its triangle and name fold it, a key close by comes 
       { kind: 'noteLane', x0: 0, x1: 700, y0: 6.25, y1: 6.75, index: 2, text: '2', folded: true },
     ] },
   };
-  const music = { notes: [[0.05, 4, 0, 0, 2, 1, 49, 0]] };
-  const at = (x, y) => hitTest(model, x, y, 700, music);
+  // What the core answers there (the key, a lane, channel 1's note 0).
+  const at = (x, y, answer) => hitTest(model, x, y, 700, () => answer);
   const top = laneY(3);
   const cases = [
-    [20, top + 4, { fold: { track: 0, name: 'Zoom', folded: false } }],   // on the name
-    [2, top + 4, { fold: { track: 0, name: 'Zoom', folded: false } }],    // the key is 20 pixels lower
-    [2, laneY(4.5), { key: { track: 0, index: 0, item: model.layout.items[1] } }],
-    [40, top + foldSwitch.height + 1, { lane: 0 }],                        // under the switch
-    [60, top + 4, { lane: 0 }],                                            // past the name
-    [8, laneY(5.2), { fold: { track: 1, name: 'Sky', folded: true } }],
-    [200, laneY(5.2), { lane: 1, folded: true }],
-    [5, laneY(5.6), { fold: { channel: 1, folded: false } }],
-    [5, laneY(6.4), { fold: { channel: 2, folded: true } }],
-    [100, laneY(6.4), { noteLane: 2, folded: true }],                      // a folded lane hides its notes
+    [20, top + 4, 0, { fold: { track: 0, name: 'Zoom', folded: false } }],   // on the name
+    [2, top + 4, 1, { fold: { track: 0, name: 'Zoom', folded: false } }],    // the key is 20 pixels lower
+    [2, laneY(4.5), 1, { key: { track: 0, index: 0, item: model.layout.items[1] } }],
+    [40, top + foldSwitch.height + 1, 0, { lane: 0 }],                        // under the switch
+    [60, top + 4, 0, { lane: 0 }],                                            // past the name
+    [8, laneY(5.2), 2, { fold: { track: 1, name: 'Sky', folded: true } }],
+    [200, laneY(5.2), 2, { lane: 1, folded: true }],
+    [5, laneY(5.6), -2, { fold: { channel: 1, folded: false } }],
+    [100, laneY(5.6), -2, { note: 0, channel: 1 }],
+    [5, laneY(6.4), 4, { fold: { channel: 2, folded: true } }],
+    [100, laneY(6.4), 4, { noteLane: 2, folded: true }],
   ];
-  for (const [x, y, expected] of cases) assert.deepEqual(at(x, y), expected, `${x},${y}`);
+  for (const [x, y, answer, expected] of cases) assert.deepEqual(at(x, y, answer), expected, `${x},${y}`);
 });
 
 test("a number key's value stays in its track's range, where it has one", async () => {

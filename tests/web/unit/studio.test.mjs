@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { droppedName, isTextMember, memberName, renamedMember, sameBytes, scriptBytes,
          scriptText } from '../../../Base/Platform/web/studio/members.js';
-import { barLit, hitTest, laneY, layout, markLit, rowTop, secondsStep, timelineHeight, xFrame } from '../../../Base/Platform/web/studio/timeline.js';
+import { barLit, hitTest, laneAt, laneY, layout, markLit, rowTop, secondsStep, timelineHeight, xFrame } from '../../../Base/Platform/web/studio/timeline.js';
 
 test('the script: LF in the editor, Latin-1 with CR LF in the show', () => {
   const bytes = scriptBytes('[EFFECTS]\n1 Plasma // Grüße\r\n€\n');
@@ -67,19 +67,29 @@ test('timeline: the frame under a point, and what a click hits', () => {
   assert.equal(xFrame(model, -5, width), 0);
   assert.equal(xFrame(model, 2000, width), 999);
   assert.equal(xFrame(model, 250.4, width), 250);
+  // Which item lies under a point, the core answers (the program's
+  // studio_hit, tested with the layout natively); the page turns its answer
+  // into what a click means. The stand-in answers what each case names and
+  // keeps what it was asked.
+  let asked = null;
+  const core = (answer) => (x, y, slack) => { asked = [x, y, slack]; return answer; };
+  const itemOf = (kind, index) => model.layout.items.findIndex((i) => i.kind === kind && i.index === index);
   const cases = [
-    [101, markY, { mark: model.events[0] }],   // the nearest of two marks
-    [103, markY, { mark: model.events[1] }],
-    [108, markY, null],                        // more than 4 pixels away
-    [5, 10, null],                             // the ruler
-    [150, rowY(0), { bar: model.bars[0], nearEnd: false }],
-    [250, rowY(0), { bar: model.bars[0], nearEnd: true }],
-    [250, rowY(1), null],                      // an empty row
-    [402, rowY(2), { bar: model.bars[1], nearEnd: false }],  // a short bar is 2 pixels wide; no end line
-    [403, rowY(2), null],
+    [101, markY, itemOf('mark', 0), { mark: model.events[0] }],
+    [5, 10, -1, null],
+    [150, rowY(0), itemOf('bar', 0), { bar: model.bars[0], nearEnd: false }],
+    [250, rowY(0), itemOf('bar', 0), { bar: model.bars[0], nearEnd: true }],   // its second half: its end
+    [402, rowY(2), itemOf('bar', 1), { bar: model.bars[1], nearEnd: false }],  // a bar without an end line
+    [500, 5, itemOf('patternTick', 1), null],                                  // nothing a click acts on
   ];
-  for (const [x, y, expected] of cases) assert.deepEqual(hitTest(model, x, y, width), expected, `${x},${y}`);
-  assert.equal(hitTest(null, 1, 1, width), null);
+  for (const [x, y, answer, expected] of cases)
+    assert.deepEqual(hitTest(model, x, y, width, core(answer)), expected, `${x},${y}`);
+  assert.equal(hitTest(null, 1, 1, width, core(0)), null);
+  // The core is asked in its units: frames across, lanes down, and the
+  // frames one pixel spans.
+  hitTest(model, 250, rowY(1), 500, core(-1));
+  assert.deepEqual(asked, [500, laneAt(rowY(1)), 2]);
+  for (const lane of [0, 0.5, 1, 1.5, 2, 3.25, 4.5]) assert.equal(laneAt(laneY(lane)), lane);
   // The lanes in pixels: the ruler, the marks' strip, the rows.
   assert.deepEqual([laneY(0), laneY(1), laneY(2), laneY(4.5)], [0, layout.ruler, layout.ruler + layout.marks,
     layout.ruler + layout.marks + 2.5 * layout.row]);

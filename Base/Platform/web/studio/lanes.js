@@ -50,7 +50,8 @@ export function noteRecords(music) {
 // The page's side: host gives the canvas, the editor, the timeline and
 // music the program sent last, fps, applyNow() (the editor's text into the
 // show at once), seek(frame), redraw(), fold(which, folded) (which: {track,
-// name} or {channel}), the key bar's element and the tooltip's.
+// name} or {channel}), hit (the core's hit test, see hitTest), the key bar's
+// element and the tooltip's.
 export function createLanes(host) {
   let selected = null;      // {track, index}: the selected key
   let selectedLane = null;  // the track whose lane was clicked last
@@ -212,7 +213,7 @@ export function createLanes(host) {
   // A press on the lanes: true when it was theirs (the page seeks otherwise).
   function pointerDown(event) {
     const model = timeline();
-    const hit = hitTest(model, event.offsetX, event.offsetY, width(), host.music());
+    const hit = hitTest(model, event.offsetX, event.offsetY, width(), host.hit);
     if (!hit) return false;
     if (hit.fold) {
       host.fold(hit.fold, !hit.fold.folded);
@@ -252,7 +253,7 @@ export function createLanes(host) {
       return true;
     }
     const model = timeline();
-    const hit = model && hitTest(model, event.offsetX, event.offsetY, width(), host.music());
+    const hit = model && hitTest(model, event.offsetX, event.offsetY, width(), host.hit);
     let text = '';
     if (hit && hit.note !== undefined) {
       text = noteTip(host.music().notes[hit.note]);
@@ -293,7 +294,7 @@ export function createLanes(host) {
   }
 
   host.canvas.addEventListener('dblclick', (event) => {
-    const hit = hitTest(timeline(), event.offsetX, event.offsetY, width(), host.music());
+    const hit = hitTest(timeline(), event.offsetX, event.offsetY, width(), host.hit);
     if (!hit || hit.lane === undefined || hit.folded) return;
     const placed = snapKey(timeAt(event.offsetX), { rows: rows(), fps: host.fps(), byFrame: event.shiftKey });
     addKey(hit.lane, placed.time, placed.when);

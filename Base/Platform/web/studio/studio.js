@@ -61,6 +61,9 @@ const shippedTexts = new Map();  // the texts as the archive holds them, by name
 let editor = null;
 let state = null;          // the program's last state (see StateJson in StudioProgram.cpp)
 let timeline = null;       // the program's timeline model
+
+// The core's hit test of the timeline it laid out (see hitTest).
+const coreHit = (x, y, slack) => program._studio_hit(x, y, slack);
 let music = null;          // the music's notes and rows (once per module)
 let lanes = null;          // the track and note lanes' editing (lanes.js)
 let members = [];          // the archive's members [{name, size}]
@@ -459,7 +462,7 @@ timelineCanvas.addEventListener('pointerdown', (event) => {
   if (!program || !timeline) return;
   if (lanes && lanes.pointerDown(event)) return;
   const width = timelineCanvas.clientWidth;
-  const hit = hitTest(timeline, event.offsetX, event.offsetY, width);
+  const hit = hitTest(timeline, event.offsetX, event.offsetY, width, coreHit);
   if (hit && hit.mark) {
     program._studio_seek(hit.mark.frame);
     editor.goToLine(hit.mark.firstLine);
@@ -592,6 +595,7 @@ async function main() {
     timeline: () => timeline, music: () => music, fps: () => fps,
     applyNow: applyScriptNow, redraw: drawTimeline,
     seek: (frame) => program._studio_seek(frame),
+    hit: coreHit,
   });
   drawTimeline();
   message.hidden = true;

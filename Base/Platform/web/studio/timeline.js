@@ -50,60 +50,51 @@ function span(model, item, width) {
   return [x0, Math.max(x0 + 2, frameX(model, item.x1, width))];
 }
 
-// What is under a point among the layout's items: {mark} (the nearest
-// within 4 pixels, in the marks' lane), {bar, nearEnd} (nearEnd: in its
-// second half, where a click means its end's line), in a track's lane {key:
-// {track, index, item}} (its nearest key within 5 pixels) or {lane: track},
-// in a note lane {note} (the nearest of its notes within 3 pixels; music:
-// the page's note list) or {noteLane}; on a lane's fold switch {fold:
-// {track, name, folded}} or {fold: {channel, folded}} (a key within 5
-// pixels of the point comes first); or null.
-export function hitTest(model, x, y, width, music) {
-  if (!model) return null;
-  let best = null;
-  for (const item of model.layout.items) {
-    if (item.kind !== 'trackLane' && item.kind !== 'noteLane') continue;
-    const top = laneY(item.y0);
-    if (y < top || y >= laneY(item.y1)) continue;
-    const onSwitch = x < foldSwitchWidth(item) && y < top + foldSwitch.height;
-    const fold = item.kind === 'trackLane' ? { track: item.index, name: item.text, folded: !!item.folded }
-      : { channel: item.index, folded: !!item.folded };
-    if (item.folded) {
-      if (onSwitch) return { fold };
-      return item.kind === 'trackLane' ? { lane: item.index, folded: true } : { noteLane: item.index, folded: true };
+// The lane position of a pixel y: laneY's inverse.
+export function laneAt(y) {
+  if (y < layout.ruler) return y / layout.ruler;
+  if (y < layout.ruler + layout.marks) return 1 + (y - layout.ruler) / layout.marks;
+  return 2 + (y - layout.ruler - layout.marks) / layout.row;
+}
+
+// What is under a point. The core answers which item lies there (coreHit:
+// the program's studio_hit, given x in frames, y in lanes and the frames a
+// pixel spans; the item's place in model.layout.items, a note as -2 - its
+// place in the music's list, -1 for none); this page adds only what is its
+// own: a lane's fold switch, drawn here. The answer: {mark}, {bar, nearEnd}
+// (nearEnd: in its second half, where a click means its end's line), in a
+// track's lane {key: {track, index, item}} or {lane: track}, in a note lane
+// {note, channel} or {noteLane}; on a lane's fold switch {fold: {track,
+// name, folded}} or {fold: {channel, folded}} (a key within 5 pixels of the
+// point comes first); a folded lane {lane, folded} or {noteLane, folded};
+// or null.
+export function hitTest(model, x, y, width, coreHit) {
+  if (!model || !(width > 0)) return null;
+  const slack = model.frames / width;
+  const found = coreHit(x * slack, laneAt(y), slack);
+  const item = found >= 0 ? model.layout.items[found] : null;
+  const lane = model.layout.items.find((i) => (i.kind === 'trackLane' || i.kind === 'noteLane') &&
+                                              y >= laneY(i.y0) && y < laneY(i.y1));
+  if (lane) {
+    const track = lane.kind === 'trackLane';
+    const onSwitch = x < foldSwitchWidth(lane) && y < laneY(lane.y0) + foldSwitch.height;
+    const key = item && item.kind === 'key' ? item : null;
+    if (onSwitch && !(key && Math.abs(laneY(key.y0) - y) <= 5)) {
+      return { fold: track ? { track: lane.index, name: lane.text, folded: !!lane.folded }
+        : { channel: lane.index, folded: !!lane.folded } };
     }
-    if (item.kind === 'trackLane') {
-      let key = null, reach = 5;
-      for (const k of model.layout.items) {
-        if (k.kind !== 'key' || k.owner !== item.index) continue;
-        const d = Math.abs(frameX(model, k.x0, width) - x);
-        if (d <= reach && (!key || d < reach)) { key = k; reach = d; }
-      }
-      if (onSwitch && !(key && Math.abs(laneY(key.y0) - y) <= 5)) return { fold };
-      return key ? { key: { track: item.index, index: key.index, item: key } } : { lane: item.index };
-    }
-    if (onSwitch) return { fold };
-    let note = null, reach = 3;
-    const notes = music ? music.notes : [];
-    for (let i = 0; i < notes.length; i++) {
-      if (notes[i][4] !== item.index) continue;
-      const d = Math.abs(frameX(model, notes[i][0] * model.fps, width) - x);
-      if (d <= reach && (!note || d < reach)) { note = i; reach = d; }
-    }
-    return note !== null ? { note, channel: item.index } : { noteLane: item.index };
+    if (lane.folded) return track ? { lane: lane.index, folded: true } : { noteLane: lane.index, folded: true };
+    if (key) return { key: { track: lane.index, index: key.index, item: key } };
+    if (found <= -2) return { note: -2 - found, channel: lane.index };
+    return track ? { lane: lane.index } : { noteLane: lane.index };
   }
-  for (const item of model.layout.items) {
-    if (y < laneY(item.y0) || y >= laneY(item.y1)) continue;
-    if (item.kind === 'mark') {
-      const d = Math.abs(frameX(model, item.x0, width) - x);
-      if (d <= 4 && (!best || d < best.d)) best = { d, mark: model.events[item.index] };
-    } else if (item.kind === 'bar') {
-      const [x0, x1] = span(model, item, width);
-      const bar = model.bars[item.index];
-      if (x >= x0 && x <= x1) return { bar, nearEnd: bar.endLine > 0 && x > (x0 + x1) / 2 };
-    }
+  if (item && item.kind === 'mark') return { mark: model.events[item.index] };
+  if (item && item.kind === 'bar') {
+    const [x0, x1] = span(model, item, width);
+    const bar = model.bars[item.index];
+    return { bar, nearEnd: bar.endLine > 0 && x > (x0 + x1) / 2 };
   }
-  return best && { mark: best.mark };
+  return null;
 }
 
 // The music's notes in their lanes (a folded one shows none): a tick each,
