@@ -224,6 +224,11 @@ void ParticleStorm::MoveParticles() {
         }
         p->x += p->vx;
         p->y += p->vy;
+        // Off the rectangle now: dropped, as the frame's Draw (or unseen
+        // frame) would drop it next, before anything else looks at it.
+        int32_t x = RoundSmallToInt32(p->x);
+        int32_t y = RoundSmallToInt32(p->y);
+        if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
     }
 }
 
@@ -243,8 +248,10 @@ void ParticleStorm::StirField() {
 // ---------------------------------------------------------------------------
 // Draw
 
-// A particle off the rectangle is dropped. It moved at most one step since
-// MoveParticles found it on the flow grid: its position is a small number.
+// A particle off the rectangle is dropped (MoveParticles drops those it moves
+// off; this is for a Draw with no Advance before it). It moved at most one
+// step since MoveParticles found it on the flow grid: its position is a
+// small number.
 void ParticleStorm::StepFrame() {
     for (Particle* p = particles.begin(); p < particles.end(); p++) {
         if (!p->active) continue;

@@ -25,11 +25,12 @@ public:
 
     // Blends every live particle into the frame, then draws the current line.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
-    // Drops the particles that left the rectangle, as Draw does, unpainted.
-    void DrawUnseen(uint32_t*, int32_t) override { StepFrame(); }
+    // Draw only paints once Advance has run: an unseen frame has nothing to do.
+    void DrawUnseen(uint32_t*, int32_t) override {}
     // time: script seconds. A cycle (burst, new place, next line) runs at the
     // first call and then at the first call more than 1.3 s after the last
-    // cycle; every call moves the particles one step and stirs the field.
+    // cycle; every call moves the particles one step, drops those that left
+    // the rectangle and stirs the field.
     void Advance(double time) override;
 
     static constexpr int32_t kParticleCount = 10000;

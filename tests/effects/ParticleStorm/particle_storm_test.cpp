@@ -254,9 +254,11 @@ TEST(ParticleStorm, WideLineSamplesOnlyItsRowAndDropsParticlesOffTheGrid) {
     ref.Place(4);
     ref.Skip(kStirDraws);
     std::vector<std::pair<int, int>> burst = ref.Burst(350, 4, LitPixels(70));
-    std::vector<std::pair<int, int>> kept;  // screen pixels of the particles left of x = -15 are dropped
+    // The particles left of x = -15 have no flow cell, those left of x = 0
+    // lie off the rectangle: their first move drops them all.
+    std::vector<std::pair<int, int>> kept;
     for (auto& b : burst)
-        if (b.first - 45 >= -15) kept.push_back({b.first - 45, (int)lrintf(b.second + wideY)});
+        if (b.first - 45 >= 0) kept.push_back({b.first - 45, (int)lrintf(b.second + wideY)});
     ASSERT_FALSE(kept.empty());
     EXPECT_LT(kept.size(), burst.size());
 
