@@ -1,7 +1,6 @@
 #include "effects/Dots2/dots2.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "Base/System/params.h"
 #include "Base/System/rounding.h"
@@ -54,7 +53,6 @@ Dots2::Dots2(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : Effect(left, top, right, bottom) {
     for (int32_t g = 0; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) points[g][i] = {160, 120, 0};
-    for (bool& stale : unplaced) stale = true;
 }
 
 Dots2::~Dots2() {}
@@ -78,11 +76,7 @@ void Dots2::Advance(double time) {
     double a = 2 * (time - shared.startTime);
 
     points.Shift();
-    // Only what was worked out moves along: in unseen frames nothing is.
-    for (int32_t g = kGenerations - 1; g > 0; g--) {
-        unplaced[g] = unplaced[g - 1];
-        if (!unplaced[g]) memcpy(placed[g], placed[g - 1], sizeof(placed[g]));
-    }
+    placed.Shift();
 
     if (shared.spreadHeld) shared.spread = shared.heldSpread;
     else shared.spread += 0.0001;
@@ -102,24 +96,18 @@ void Dots2::Advance(double time) {
             current[i].vy += 0.5f;
         }
     }
-    unplaced[0] = true;
 }
 
-// A point's sixteen pixels depend only on its position, which moves down the
-// trail unchanged: they are worked out once, the first time that position is
-// drawn, rather than once a frame for each generation it is drawn in, and
-// never for positions that only pass through unseen frames (a --start run-up,
-// the preview's replay).
-void Dots2::PlaceGeneration(int32_t g) {
+// Generation g's points at their sixteen places each (TrailPixels keeps them).
+void Dots2::PlaceGeneration(int32_t g, int32_t* place) const {
     const Ring& ring = TheRing();
     const TrailDot* dots = points[g];
-    int32_t* place = placed[g];
     for (int32_t i = 0; i < kPoints; i++) {
         const double x = dots[i].x;
         const double y = dots[i].y;
         for (int32_t k = 0; k < kPlaces; k++) {
             int32_t& p = place[i * kPlaces + k];
-            p = kOffScreen;
+            p = kTrailOffScreen;
             if (k >= ring.count) continue;
             double offsetX = x * ring.sine[k];
             double offsetY = y * ring.cosine[k];
@@ -132,17 +120,5 @@ void Dots2::PlaceGeneration(int32_t g) {
 }
 
 void Dots2::Draw(uint32_t* pixels, int32_t rowLength) {
-    for (int32_t g = 0; g < kGenerations; g++) {
-        if (unplaced[g]) {
-            PlaceGeneration(g);
-            unplaced[g] = false;
-        }
-        const uint32_t colour = points.Colour(g);
-        const int32_t* place = placed[g];
-        for (int32_t n = 0; n < kPoints * kPlaces; n++) {
-            const int32_t p = place[n];
-            if (p == kOffScreen) continue;
-            pixels[(p >> 16) * rowLength + (p & 0xFFFF)] = colour;
-        }
-    }
+    placed.Draw(pixels, rowLength, points.Colours(), [this](int32_t g, int32_t* place) { PlaceGeneration(g, place); });
 }

@@ -55,14 +55,11 @@ public:
     const uint32_t* Colours() const { return points.Colours(); }
 
 private:
-    static constexpr int32_t kOffScreen = -1;
-    void PlaceGeneration(int32_t g);
+    void PlaceGeneration(int32_t g, int32_t* place) const;
 
     // points[g] holds the positions of g calls of Advance ago.
     DotTrail<kPoints> points;
-    // placed[g][i * kPlaces + k]: point i of generation g at place k, as
-    // row << 16 | column, or kOffScreen.
-    int32_t placed[kGenerations][kPoints * kPlaces];
-    bool unplaced[kGenerations];  // placed[g] is not worked out yet for points[g]
+    // Generation g's pixel i * kPlaces + k: its point i at place k.
+    TrailPixels<kPoints * kPlaces> placed;
     int32_t state = 0;  // "blend"
 };

@@ -248,22 +248,9 @@ void ParticleStorm::StirField() {
 // ---------------------------------------------------------------------------
 // Draw
 
-// A particle off the rectangle is dropped (MoveParticles drops those it moves
-// off; this is for a Draw with no Advance before it). It moved at most one
-// step since MoveParticles found it on the flow grid: its position is a
-// small number.
-void ParticleStorm::StepFrame() {
-    for (Particle* p = particles.begin(); p < particles.end(); p++) {
-        if (!p->active) continue;
-        int32_t x = RoundSmallToInt32(p->x);
-        int32_t y = RoundSmallToInt32(p->y);
-        if (x < left || x >= right || y < top || y >= bottom) p->active = 0;
-    }
-}
-
-// Every live particle lies on the rectangle once StepFrame has run.
+// Every live particle lies on the rectangle: a burst makes particles only in
+// Advance, whose MoveParticles then drops those off it.
 void ParticleStorm::Draw(uint32_t* pixels, int32_t rowLength) {
-    StepFrame();
     // The pool's ends and the colour table in locals: a store to the frame
     // could, as far as the compiler knows, change the members.
     const Particle* const end = particles.end();

@@ -25,7 +25,7 @@ public:
 
     // Blends every live particle into the frame, then draws the current line.
     void Draw(uint32_t* pixels, int32_t rowLength) override;
-    // Draw only paints once Advance has run: an unseen frame has nothing to do.
+    // Draw only paints: an unseen frame has nothing to do.
     void DrawUnseen(uint32_t*, int32_t) override {}
     // time: script seconds. A cycle (burst, new place, next line) runs at the
     // first call and then at the first call more than 1.3 s after the last
@@ -61,7 +61,6 @@ private:
     void DrawLineImage();
     void MoveParticles();
     void StirField();
-    void StepFrame();
 
     // Cell (cx, cy) is entry cx + flowRows * cy: the row stride is the row
     // count, not the column count (the array is flowColumns * flowRows long).

@@ -1,7 +1,6 @@
 #include "effects/Sin3DDots/sin3d-dots.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "Base/System/random.h"
 #include "Base/System/rounding.h"
@@ -14,7 +13,6 @@ Sin3DDots::Sin3DDots(int32_t left, int32_t top, int32_t right, int32_t bottom)
     for (int32_t g = 1; g < kGenerations; g++)
         for (int32_t i = 0; i < kPoints; i++) screen[g][i] = {160.0f, 120.0f, 0};
 
-    for (bool& stale : unwarped) stale = true;
 
     SeedRand(42);
     for (Vector3& p : cloud) {
@@ -34,11 +32,7 @@ void Sin3DDots::Advance(double) {
     FromAngles(turn, angleA, angleB, angleC);
 
     screen.Shift();
-    // Only what was worked out moves along: in unseen frames nothing is.
-    for (int32_t g = kGenerations - 1; g > 0; g--) {
-        unwarped[g] = unwarped[g - 1];
-        if (!unwarped[g]) memcpy(warped[g], warped[g - 1], sizeof(warped[g]));
-    }
+    warped.Shift();
 
     // The cloud stays within 5 * sqrt(3) of its centre, so the depth
     // v.z + 40 is always above 31.
@@ -49,42 +43,25 @@ void Sin3DDots::Advance(double) {
         screen[0][i].x = v.x * 256 / depth + 240;
         screen[0][i].y = v.y * 256 / depth + 170;
     }
-    unwarped[0] = true;
 }
 
-// A dot's warped pixel depends only on its position, which moves down the
-// trail unchanged: each is worked out once, the first time it is drawn,
-// rather than once a frame for each of the seven generations it is drawn in,
-// and never for positions that only pass through unseen frames (a --start
-// run-up, the preview's replay).
-void Sin3DDots::WarpGeneration(int32_t g) {
+// Generation g's dots through the warp (TrailPixels keeps them).
+void Sin3DDots::WarpGeneration(int32_t g, int32_t* warped) const {
     for (int32_t i = 0; i < kPoints; i++) {
         const double x = screen[g][i].x;
         const double y = screen[g][i].y;
         double sx = x + 15 * sin(0.05 * x);
         double sy = y + 15 * cos(0.05 * y);
-        warped[g][i] = kOffScreen;
+        warped[i] = kTrailOffScreen;
         if (!(sx > 0 && sx < kScreenWidth && sy > 0 && sy < kScreenHeight)) continue;
         int32_t px = RoundSmallToInt32(sx);
         int32_t py = RoundSmallToInt32(sy);
         // Just below the right or bottom edge rounds onto it: dropped.
         if (px >= kScreenWidth || py >= kScreenHeight) continue;
-        warped[g][i] = py << 16 | px;
+        warped[i] = py << 16 | px;
     }
 }
 
 void Sin3DDots::Draw(uint32_t* pixels, int32_t rowLength) {
-    for (int32_t g = 0; g < kGenerations; g++) {
-        if (unwarped[g]) {
-            WarpGeneration(g);
-            unwarped[g] = false;
-        }
-        const uint32_t colour = screen.Colour(g);
-        const int32_t* place = warped[g];
-        for (int32_t i = 0; i < kPoints; i++) {
-            const int32_t p = place[i];
-            if (p == kOffScreen) continue;
-            pixels[(p >> 16) * rowLength + (p & 0xFFFF)] = colour;
-        }
-    }
+    warped.Draw(pixels, rowLength, screen.Colours(), [this](int32_t g, int32_t* out) { WarpGeneration(g, out); });
 }

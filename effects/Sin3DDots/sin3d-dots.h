@@ -35,15 +35,12 @@ public:
     const uint32_t* Colours() const { return screen.Colours(); }
 
 private:
-    static constexpr int32_t kOffScreen = -1;
-    void WarpGeneration(int32_t g);
+    void WarpGeneration(int32_t g, int32_t* warped) const;
 
     // screen[g] holds the projected positions of g calls of Advance ago.
     DotTrail<kPoints> screen;
-    // warped[g][i]: screen[g][i] through the warp, as row << 16 | column, or
-    // kOffScreen where the warp takes it off the screen.
-    int32_t warped[kGenerations][kPoints];
-    bool unwarped[kGenerations];  // warped[g] is not worked out yet for screen[g]
+    // Generation g's pixel i: screen[g][i] through the warp.
+    TrailPixels<kPoints> warped;
     Vector3 cloud[kPoints];  // each component in -5 .. 5
     float angleA = 0, angleB = 0, angleC = 0;  // radians
 };
